@@ -53,6 +53,9 @@ protected:
         ASSERT_EQ(rig.missing, "");
         test::DeleteTree(HKEY_CURRENT_USER, L"Software\\ZEMO");
         rig.ClearFtp();
+        rig.ClearPut();
+        untrustedBefore_ = 0;
+        untrustedBefore_ = UntrustedRequests();
         rig.ServeAddresses(rig.FtpUrl(kProdAccount), rig.FtpUrl(kTestAccount));
         SetInfoServer(NetRig::HttpsRoot(rig.httpsPort));
         hooks.messageBox = [this](HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) {
@@ -64,6 +67,7 @@ protected:
     void TearDown() override {
         test::DeleteTree(HKEY_CURRENT_USER, L"Software\\ZEMO");
         rig.ClearFtp();
+        rig.ClearPut();
     }
 
     static void WriteString(const std::wstring& path, const std::wstring& name, const std::u16string& text) {
@@ -101,13 +105,21 @@ protected:
 
     std::vector<std::wstring> Files(const test::FtpAccount& a) const { return rig.FtpFiles(a); }
     size_t AllFiles() const {
-        return Files(kProdAccount).size() + Files(kTestAccount).size() + Files(kReadOnlyAccount).size();
+        return Files(kProdAccount).size() + Files(kTestAccount).size() + Files(kReadOnlyAccount).size() +
+               rig.PutFiles().size();
+    }
+    // Requests that reached the server whose certificate nobody trusts: there must never be one.
+    size_t UntrustedRequests() const {
+        size_t n = 0;
+        for (const std::string& line : rig.Requests()) n += line.rfind("untrusted\t", 0) == 0;
+        return n - untrustedBefore_;
     }
 
     const NetRig& rig = NetRig::Get();
     WebExportHooks hooks;
     std::vector<Message> messages;
     std::vector<UINT> beeps;
+    size_t untrustedBefore_ = 0;
 };
 
 TEST_F(WebExportTest, UploadsThePatientToTheAddressLookedUp) {
@@ -134,6 +146,30 @@ TEST_F(WebExportTest, UploadsThePatientToTheAddressLookedUp) {
               std::vector<uint8_t>(expected.begin(), expected.end()));
     EXPECT_EQ(Remembered(L"PU"), Encoded(rig.FtpUrl(kProdAccount)));
     EXPECT_EQ(Remembered(L"TU"), std::nullopt);
+}
+
+// An https:// address takes the same bytes under the same name, by PUT into its folder.
+TEST_F(WebExportTest, HttpsAddressTakesTheFileByPut) {
+    const std::u16string folder = NetRig::HttpsPutFolder(rig.httpsPort, 201);
+    rig.ServeAddresses(folder, rig.FtpUrl(kTestAccount));
+    WriteSetting(Setting::SiteComputerName, kKey, u"CAB1");
+    WriteSetting(Setting::SiteLabel, kKey, u"Lyon");
+    ExportPatientToWeb(kOwner, kKey, Dupont(), hooks);
+
+    EXPECT_EQ(messages, std::vector<Message>{});
+    EXPECT_EQ(beeps, (std::vector<UINT>{kSimpleBeep, kSimpleBeep})) << "a fresh address, then the upload";
+    const auto files = rig.PutFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(std::regex_match(files[0], std::wregex(LR"(CAB1_Lyon_\d{14}\.csv)"))) << ToUtf8(U(files[0].c_str()));
+    const std::string expected =
+        "Civilit\xe9;Nom;Pr\xe9nom;Date;Email;Adresse;Ville;Code;Region;Abonn\xe9;Groupe\r\n"
+        ";DUPONT;J\xe9r\xf4me;05/03/1970;;;;;;;\r\n";
+    EXPECT_EQ(test::ReadFileBytes(rig.PutFile(files[0])), std::vector<uint8_t>(expected.begin(), expected.end()));
+    EXPECT_EQ(Files(kProdAccount).size() + Files(kTestAccount).size(), 0u) << "nothing by FTP";
+    EXPECT_EQ(Remembered(L"PU"), Encoded(folder));
+    const auto requests = rig.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().rfind("trusted\t/put/201/CAB1_Lyon_", 0), 0u) << requests.back();
 }
 
 TEST_F(WebExportTest, WithoutSiteNamesTheFileNameStartsWithTwoUnderscores) {
@@ -216,7 +252,9 @@ TEST_P(WebExportFailureTest, ShowsItsMessageAndStoresNothing) {
     const FailureCase& c = GetParam();
     const auto resolve = [this](std::string url) {
         for (const auto& [from, to] : {std::pair<std::string, std::string>{"FTPHOST", rig.ftpHost},
-                                       {"DOWNHOST", rig.ftpDownHost}}) {
+                                       {"DOWNHOST", rig.ftpDownHost},
+                                       {"HTTPSPORT", std::to_string(rig.httpsPort)},
+                                       {"UNTRUSTEDPORT", std::to_string(rig.untrustedPort)}}) {
             if (size_t at = url.find(from); at != std::string::npos) url.replace(at, from.size(), to);
         }
         return Widen(url);
@@ -235,6 +273,7 @@ TEST_P(WebExportFailureTest, ShowsItsMessageAndStoresNothing) {
     EXPECT_EQ(messages[0].caption, u"Internet");
     EXPECT_EQ(messages[0].type, kInformation);
     EXPECT_EQ(AllFiles(), 0u);
+    EXPECT_EQ(UntrustedRequests(), 0u) << "nothing crossed a refused handshake";
     EXPECT_EQ(beeps, c.published ? std::vector<UINT>{kSimpleBeep} : std::vector<UINT>{})
         << "only the beep of a fresh address";
 }
@@ -246,6 +285,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, WebExportFailureTest, ::testing::Values(
     FailureCase{"file refused by the server", "ftp://lecteur:Lecture-2014@FTPHOST/", std::nullopt, kCannotStore},
     FailureCase{"upload server unreachable", "ftp://vorbel:Depot-2014@DOWNHOST/", std::nullopt, kCannotContact},
     FailureCase{"no address anywhere", std::nullopt, std::nullopt, kCannotContact},
+    FailureCase{"HTTPS upload forbidden (403)", "https://localhost:HTTPSPORT/put/403/", std::nullopt, kCannotStore},
+    FailureCase{"HTTPS upload server error (500)", "https://localhost:HTTPSPORT/put/500/", std::nullopt,
+                kCannotStore},
+    FailureCase{"HTTPS upload server not trusted", "https://localhost:UNTRUSTEDPORT/put/201/", std::nullopt,
+                kCannotContact},
     FailureCase{"remembered address edited beyond its length", std::nullopt, std::u16string(300, u'6'),
                 kCannotContact}),
     [](const ::testing::TestParamInfo<FailureCase>& info) {
