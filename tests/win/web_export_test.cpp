@@ -221,8 +221,8 @@ TEST_F(WebExportTest, TestModeWarnsFirstAndUsesOnlyTheTestAddress) {
     ExportPatientToWeb(kOwner, kKey, Dupont(), hooks);
 
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], (Message{kOwner, u"Environnement de test !", u"WARNING", MB_ICONEXCLAMATION | MB_OK,
-                                    requests}))
+    EXPECT_EQ(messages[0],
+              (Message{kOwner, u"Environnement de test !", u"WARNING", MB_ICONEXCLAMATION | MB_OK, requests}))
         << "before any request";
     EXPECT_EQ(Files(kTestAccount).size(), 1u);
     EXPECT_EQ(Files(kProdAccount).size(), 0u);
@@ -278,20 +278,22 @@ TEST_P(WebExportFailureTest, ShowsItsMessageAndStoresNothing) {
         << "only the beep of a fresh address";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, WebExportFailureTest, ::testing::Values(
-    // WinINet logs in as it connects: a refused login is a connection that cannot be made.
-    FailureCase{"wrong FTP password", "ftp://vorbel:Faux-2014@FTPHOST/", std::nullopt, kCannotContact},
-    FailureCase{"not an FTP address", "http://vorbel:Depot-2014@FTPHOST:8080/", std::nullopt, kCannotStore},
-    FailureCase{"file refused by the server", "ftp://lecteur:Lecture-2014@FTPHOST/", std::nullopt, kCannotStore},
-    FailureCase{"upload server unreachable", "ftp://vorbel:Depot-2014@DOWNHOST/", std::nullopt, kCannotContact},
-    FailureCase{"no address anywhere", std::nullopt, std::nullopt, kCannotContact},
-    FailureCase{"HTTPS upload forbidden (403)", "https://localhost:HTTPSPORT/put/403/", std::nullopt, kCannotStore},
-    FailureCase{"HTTPS upload server error (500)", "https://localhost:HTTPSPORT/put/500/", std::nullopt,
-                kCannotStore},
-    FailureCase{"HTTPS upload server not trusted", "https://localhost:UNTRUSTEDPORT/put/201/", std::nullopt,
-                kCannotContact},
-    FailureCase{"remembered address edited beyond its length", std::nullopt, std::u16string(300, u'6'),
-                kCannotContact}),
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WebExportFailureTest,
+    ::testing::Values(
+        // WinINet logs in as it connects: a refused login is a connection that cannot be made.
+        FailureCase{"wrong FTP password", "ftp://vorbel:Faux-2014@FTPHOST/", std::nullopt, kCannotContact},
+        FailureCase{"not an FTP address", "http://vorbel:Depot-2014@FTPHOST:8080/", std::nullopt, kCannotStore},
+        FailureCase{"file refused by the server", "ftp://lecteur:Lecture-2014@FTPHOST/", std::nullopt, kCannotStore},
+        FailureCase{"upload server unreachable", "ftp://vorbel:Depot-2014@DOWNHOST/", std::nullopt, kCannotContact},
+        FailureCase{"no address anywhere", std::nullopt, std::nullopt, kCannotContact},
+        FailureCase{"HTTPS upload forbidden (403)", "https://localhost:HTTPSPORT/put/403/", std::nullopt, kCannotStore},
+        FailureCase{"HTTPS upload server error (500)", "https://localhost:HTTPSPORT/put/500/", std::nullopt,
+                    kCannotStore},
+        FailureCase{"HTTPS upload server not trusted", "https://localhost:UNTRUSTEDPORT/put/201/", std::nullopt,
+                    kCannotContact},
+        FailureCase{"remembered address edited beyond its length", std::nullopt, std::u16string(300, u'6'),
+                    kCannotContact}),
     [](const ::testing::TestParamInfo<FailureCase>& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
