@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "handoff/web_link_format.h"
-#include "settings/text.h"
+#include "text/text.h"
 
 namespace vorbel {
 namespace {
@@ -74,8 +74,7 @@ TEST(DecodeServerUrl, SymbolsOutsideTheTableCountAsZero) {
 }
 
 TEST(EncodeServerUrl, IsTheInverseOfTheDecoder) {
-    for (const char16_t* url :
-         {u"ftp://vorbel:Depot-2014@127.0.0.5/", u"ftp://h/", u"x", u"ftp://\u00e9t\u00e9:\u00ff@h/"}) {
+    for (const char16_t* url : {u"ftp://vorbel:Depot-2014@127.0.0.5/", u"ftp://h/", u"x", u"ftp://été:ÿ@h/"}) {
         for (uint16_t key : {0x0000, 0x5A17, 0xFFFF, 0x00FF}) {
             const auto code = EncodeServerUrl(url, key);
             ASSERT_TRUE(code) << ToUtf8(url);
