@@ -23,20 +23,20 @@ std::u16string AsEditHoldsIt(std::u16string text) {
 
 }  // namespace
 
-CapturedPatient CapturePatient(HWND owner, const std::u16string& commandLine, uint32_t key) {
-    const int format = DecodeConventionIndex(ReadSettingInt(Setting::CommandLineConvention, key));
+CapturedPatient CapturePatient(HWND owner, const std::u16string& commandLine) {
+    const int format = DecodeConventionIndex(ReadSettingInt(Setting::CommandLineConvention));
     CapturedPatient captured;
     PatientRecord& f = captured.fields;
     if (format == FormatNone) {
         const LocatorLookup lookup =
-            ReadSettingInt(Setting::PointOnlyMode, key) != 0 ? LocatorLookup::PointOnly : LocatorLookup::StructureFirst;
-        f = ReadWindowFields(key, lookup);
+            ReadSettingInt(Setting::PointOnlyMode) != 0 ? LocatorLookup::PointOnly : LocatorLookup::StructureFirst;
+        f = ReadWindowFields(lookup);
     } else if (!commandLine.empty()) {
         if (IsShiftOrCtrlHeld()) ShowInformation(owner, commandLine);
         if (format >= FormatSpaced && format <= FormatSlashP) {
             // The spaced and quoted conventions give the chart number as a number's decimal text,
             // or none when the text does not begin with a number.
-            f = ParseCommandLine(commandLine, format, ReadSettingInt(Setting::SwapNames, key) != 0);
+            f = ParseCommandLine(commandLine, format, ReadSettingInt(Setting::SwapNames) != 0);
             captured.extras = ParseCommandLineExtras(commandLine, format);
         }
     }
@@ -52,17 +52,16 @@ FurtherPatientFields FurtherFieldsOf(const CapturedPatient& captured) {
 }
 
 void RunPatientLink(HWND button, const std::u16string& commandLine) {
-    const uint32_t key = GetMachineKey();
     // The common controls load with the first dialog that has controls: the button at rest, and
     // a link without confirmation, do without them.
-    if (ReadSettingInt(Setting::SkipConfirmation, key) == 0) {
+    if (ReadSettingInt(Setting::SkipConfirmation) == 0) {
         InitCommonControls();
         CConfirmationDialog(commandLine).DoModal(button);
         return;
     }
     // No dialog to build: the patient goes straight to the imaging program.
     TrimLog();
-    CapturedPatient captured = CapturePatient(button, commandLine, key);
+    CapturedPatient captured = CapturePatient(button, commandLine);
     TrimLog();
     if (HandOffPatient(button, captured.fields, FurtherFieldsOf(captured)) != HandOffOutcome::Refused) return;
     InitCommonControls();

@@ -21,7 +21,7 @@ struct CapturedPatient {
 
 // From the command line by the stored convention, else from the practice program's windows.
 // Shift or Ctrl held shows the raw command line first, in a box owned by `owner`.
-CapturedPatient CapturePatient(HWND owner, const std::u16string& commandLine, uint32_t key);
+CapturedPatient CapturePatient(HWND owner, const std::u16string& commandLine);
 
 // The further fields that go with the captured patient when nobody edited it.
 FurtherPatientFields FurtherFieldsOf(const CapturedPatient& captured);

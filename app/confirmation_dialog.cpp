@@ -26,12 +26,11 @@ bool CConfirmationDialog::DoDataExchange(Exchange direction) {
 }
 
 void CConfirmationDialog::LoadPatient() {
-    const uint32_t key = GetMachineKey();
-    if (!captured_) captured_ = CapturePatient(hwnd(), commandLine_, key);
+    if (!captured_) captured_ = CapturePatient(hwnd(), commandLine_);
     SetItemText(IDC_CHART_NUMBER, captured_->fields.chartNumber);
     SetItemText(IDC_LAST_NAME, captured_->fields.lastName);
     SetItemText(IDC_FIRST_NAME, captured_->fields.firstName);
-    ShowFurtherFieldsUsed(key);
+    ShowFurtherFieldsUsed();
     SetItemText(IDC_EXTRACTION_STATUS, u"");
 }
 
@@ -39,10 +38,10 @@ PatientRecord CConfirmationDialog::EditedPatient() const {
     return {ItemText(IDC_CHART_NUMBER), ItemText(IDC_LAST_NAME), ItemText(IDC_FIRST_NAME)};
 }
 
-void CConfirmationDialog::ShowFurtherFieldsUsed(uint32_t key) {
-    if (ReadSettingInt(Setting::ImagingTarget, key) != TargetTemplate) return;
+void CConfirmationDialog::ShowFurtherFieldsUsed() {
+    if (ReadSettingInt(Setting::ImagingTarget) != TargetTemplate) return;
     // A template that does not parse shows nothing more here; the hand-off names it at OK.
-    const TemplateTargetParse parse = ParseTemplateTarget(ReadTemplateTargetSettings(key));
+    const TemplateTargetParse parse = ParseTemplateTarget(ReadTemplateTargetSettings());
     showsBirthDate_ = parse.ok() && parse.value.Uses(TemplateField::BirthDate);
     showsSex_ = parse.ok() && parse.value.Uses(TemplateField::Sex);
     if (showsBirthDate_) {

@@ -25,7 +25,7 @@ private:
     bool HandOff();
     PatientRecord EditedPatient() const;
     // Target 6 shows the birth date and sex its templates use, for the user to check.
-    void ShowFurtherFieldsUsed(uint32_t key);
+    void ShowFurtherFieldsUsed();
     FurtherPatientFields FurtherFields() const;
 
     std::u16string commandLine_;

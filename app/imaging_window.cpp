@@ -80,8 +80,8 @@ BOOL CALLBACK FindProgramWindow(HWND window, LPARAM param) {
 }
 
 // A shown top-level window of a process started from the configured program P.
-HWND FindWindowOfProgram(int target, uint32_t settingsKey) {
-    std::u16string program = Trim(ReadSetting(Setting::ProgramLocation, settingsKey));
+HWND FindWindowOfProgram(int target) {
+    std::u16string program = Trim(ReadSetting(Setting::ProgramLocation));
     if (program.empty()) program = DefaultProgramPath(target);
     // P may carry its own arguments: the program is the file it names, split as at its start.
     const auto resolved = ResolveProgramSetting(program);
@@ -122,13 +122,12 @@ ImagingWindowLookup ReadCliniViewWindowHandle() {
     return found;
 }
 
-ImagingWindowLookup FindOpenImagingProgram(int target, uint32_t settingsKey) {
+ImagingWindowLookup FindOpenImagingProgram(int target) {
     if (target != kCliniView) {
         ImagingWindowLookup found;
         if (target == TargetVixWin) found.window = FindWindowW(L"WVXMAIN", nullptr);
         // The web export starts no program: there is none to close.
-        else if (target != TargetWebExport && target != TargetNone)
-            found.window = FindWindowOfProgram(target, settingsKey);
+        else if (target != TargetWebExport && target != TargetNone) found.window = FindWindowOfProgram(target);
         return found;
     }
     ImagingWindowLookup found = ReadCliniViewWindowHandle();
@@ -136,7 +135,7 @@ ImagingWindowLookup FindOpenImagingProgram(int target, uint32_t settingsKey) {
     found.window = nullptr;
     if (!window || !IsWindow(window)) return found;
     const std::u16string program =
-        Trim(ReadSettingWithDefault(Setting::ProgramLocation, settingsKey, DefaultProgramPath(kCliniView)));
+        Trim(ReadSettingWithDefault(Setting::ProgramLocation, DefaultProgramPath(kCliniView)));
     if (WindowOfProgram(window, program)) found.window = window;
     return found;
 }

@@ -17,7 +17,7 @@ struct ImagingWindowLookup {
 // have been reused by any other program. Target 0 (VixWin): a window of class "WVXMAIN". Target
 // 5 (web export): none, it starts no program. Every other: a shown, unowned top-level window of
 // a process started from the configured program (setting P, else its default).
-ImagingWindowLookup FindOpenImagingProgram(int target, uint32_t settingsKey);
+ImagingWindowLookup FindOpenImagingProgram(int target);
 
 // CliniView's stored window handle: its machine key in this process's registry view and, in a
 // 64-bit process, in the 32-bit view where a 32-bit CliniView writes it.

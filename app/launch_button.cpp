@@ -94,8 +94,7 @@ bool CLaunchButton::OnInitDialog() {
 }
 
 void CLaunchButton::RestoreRect() {
-    const uint32_t key = GetMachineKey();
-    const std::optional<std::u16string> stored = ReadStoredSetting(Setting::WindowRect, key);
+    const std::optional<std::u16string> stored = ReadStoredSetting(Setting::WindowRect);
     // R holds screen pixels on its own monitor: a scale change on the way there must not resize it.
     placing_ = true;
     if (!stored) {
@@ -112,10 +111,9 @@ void CLaunchButton::RestoreRect() {
 }
 
 void CLaunchButton::StoreRect() {
-    const uint32_t key = GetMachineKey();
     RECT r;
     GetWindowRect(hwnd(), &r);
-    WriteSetting(Setting::WindowRect, key, FormatButtonRect({r.left, r.top, r.right, r.bottom}));
+    WriteSetting(Setting::WindowRect, FormatButtonRect({r.left, r.top, r.right, r.bottom}));
 }
 
 bool CLaunchButton::OnMessage(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result) {
@@ -249,9 +247,8 @@ void CLaunchButton::Paint() {
 }
 
 void CLaunchButton::UpdateExitSign() {
-    const uint32_t key = GetMachineKey();
-    const bool exitMode = ReadSettingInt(Setting::ExitMode, key) != 0;
-    const bool sign = exitMode && FindOpenImagingProgram(ReadSettingInt(Setting::ImagingTarget, key), key).window;
+    const bool exitMode = ReadSettingInt(Setting::ExitMode) != 0;
+    const bool sign = exitMode && FindOpenImagingProgram(ReadSettingInt(Setting::ImagingTarget)).window;
     if (exitMode == exitMode_ && sign == exitSign_) return;
     exitMode_ = exitMode;
     exitSign_ = sign;
@@ -337,15 +334,14 @@ void CLaunchButton::OnHandOff() {
 }
 
 void CLaunchButton::RunLinkAction() {
-    const uint32_t key = GetMachineKey();
-    const int target = ReadSettingInt(Setting::ImagingTarget, key);
+    const int target = ReadSettingInt(Setting::ImagingTarget);
     if (target == -1) {
         ErrorBeep();
         On(LinkEvent::LinkEnded);
         return;
     }
-    if (ReadSettingInt(Setting::ExitMode, key) != 0) {
-        const ImagingWindowLookup open = FindOpenImagingProgram(target, key);
+    if (ReadSettingInt(Setting::ExitMode) != 0) {
+        const ImagingWindowLookup open = FindOpenImagingProgram(target);
         if (target == 1 && open.keyError != ERROR_SUCCESS) {
             wchar_t* text = nullptr;
             FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

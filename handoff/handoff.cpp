@@ -51,13 +51,13 @@ std::u16string_view FieldBatchCannotCarry(const PatientRecord& patient) {
 
 }  // namespace
 
-TemplateTargetSettings ReadTemplateTargetSettings(uint32_t key) {
+TemplateTargetSettings ReadTemplateTargetSettings() {
     TemplateTargetSettings s;
-    s.arguments = ReadSetting(Setting::ArgumentTemplate, key);
-    s.bridgePath = ReadSetting(Setting::BridgeFilePath, key);
-    s.bridgeContent = ReadSetting(Setting::BridgeFileContent, key);
-    s.encoding = ReadSettingInt(Setting::BridgeFileEncoding, key);
-    s.xmlEscape = ReadSettingInt(Setting::BridgeXmlEscape, key) != 0;
+    s.arguments = ReadSetting(Setting::ArgumentTemplate);
+    s.bridgePath = ReadSetting(Setting::BridgeFilePath);
+    s.bridgeContent = ReadSetting(Setting::BridgeFileContent);
+    s.encoding = ReadSettingInt(Setting::BridgeFileEncoding);
+    s.xmlEscape = ReadSettingInt(Setting::BridgeXmlEscape) != 0;
     return s;
 }
 
@@ -66,9 +66,7 @@ HandOffHooks DefaultHandOffHooks() {
     hooks.errorBeep = ErrorBeep;
     hooks.showFileError = [](HWND owner, const std::u16string& text) { ShowWarning(owner, text, OwnModuleBaseName()); };
     hooks.dumpKeysHeld = IsShiftOrCtrlHeld;
-    hooks.webExport = [](HWND owner, uint32_t key, const WebExportPatient& patient) {
-        ExportPatientToWeb(owner, key, patient);
-    };
+    hooks.webExport = [](HWND owner, const WebExportPatient& patient) { ExportPatientToWeb(owner, patient); };
     hooks.now = LocalNow;
     return hooks;
 }
@@ -88,13 +86,12 @@ HandOffOutcome HandOffPatient(HWND owner, const PatientRecord& fields, const Fur
         return HandOffOutcome::Refused;
     };
 
-    const uint32_t key = GetMachineKey();
-    const int target = ReadSettingInt(Setting::ImagingTarget, key);
+    const int target = ReadSettingInt(Setting::ImagingTarget);
     if (target == TargetNone) return refuse();
-    const std::u16string program = ReadSettingWithDefault(Setting::ProgramLocation, key, DefaultProgramPath(target));
+    const std::u16string program = ReadSettingWithDefault(Setting::ProgramLocation, DefaultProgramPath(target));
     std::u16string dataLocation;
     if (const auto fallback = DefaultDataLocation(target)) {
-        dataLocation = ReadSettingWithDefault(Setting::DataLocation, key, *fallback);
+        dataLocation = ReadSettingWithDefault(Setting::DataLocation, *fallback);
     }
 
     const PatientRecord patient{Trim(fields.chartNumber), Trim(fields.lastName), Trim(fields.firstName)};
@@ -108,20 +105,20 @@ HandOffOutcome HandOffPatient(HWND owner, const PatientRecord& fields, const Fur
     // A template that does not parse is refused before anything is written or started.
     std::optional<TemplateTarget> templates;
     if (target == TargetTemplate) {
-        TemplateTargetParse parse = ParseTemplateTarget(ReadTemplateTargetSettings(key));
+        TemplateTargetParse parse = ParseTemplateTarget(ReadTemplateTargetSettings());
         if (!parse.ok()) return refuseWith(parse.error);
         templates = std::move(parse.value);
     }
 
     if (target == TargetWebExport) {
         // The e-mail address goes as typed; the other fields trimmed.
-        hooks.webExport(owner, key, WebExportPatient{patient.lastName, patient.firstName, further.email, birthDate});
+        hooks.webExport(owner, WebExportPatient{patient.lastName, patient.firstName, further.email, birthDate});
         return HandOffOutcome::Accepted;
     }
 
     std::u16string station;
     if (target == TargetSidexis) {
-        station = ReadSetting(Setting::SiteComputerName, key);
+        station = ReadSetting(Setting::SiteComputerName);
         if (station.empty()) station = LocalComputerName();
     }
 

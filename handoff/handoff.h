@@ -33,15 +33,15 @@ struct HandOffHooks {
     std::function<void()> errorBeep;  // a refusal without text
     // A warning box in French naming the file or program at fault.
     std::function<void(HWND owner, const std::u16string& text)> showFileError;
-    std::function<bool()> dumpKeysHeld;  // Shift or Ctrl held: dump the log
-    std::function<LocalDateTime()> now;  // local date and time for Sidexis
-    std::function<void(HWND owner, uint32_t key, const WebExportPatient&)> webExport;  // target 5
+    std::function<bool()> dumpKeysHeld;                                  // Shift or Ctrl held: dump the log
+    std::function<LocalDateTime()> now;                                  // local date and time for Sidexis
+    std::function<void(HWND owner, const WebExportPatient&)> webExport;  // target 5
     // A hung imaging program must not freeze the program: the wait for its first idle moment is bounded.
     unsigned long idleWaitMs = 20000;
 };
 
 // The five settings of target 6, as stored.
-TemplateTargetSettings ReadTemplateTargetSettings(uint32_t key);
+TemplateTargetSettings ReadTemplateTargetSettings();
 
 // ErrorBeep, a warning message box, the GetAsyncKeyState sampling, GetLocalTime.
 HandOffHooks DefaultHandOffHooks();

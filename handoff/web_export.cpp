@@ -106,7 +106,7 @@ struct UploadRun {
         UINT type;
     };
     std::vector<Said> said;
-    std::shared_ptr<Transfer> transfer = std::make_shared<Transfer>();
+    std::shared_ptr<Transfer> transfer{new Transfer()};
     bool stored = false;
 };
 
@@ -116,7 +116,7 @@ struct UploadRun {
 // then awaited.
 bool UploadOffThisThread(HWND owner, std::u16string_view fileName, std::string_view bytes, bool testMode,
                          const WebExportHooks& hooks) {
-    auto run = std::make_shared<UploadRun>();
+    std::shared_ptr<UploadRun> run(new UploadRun());
     if (!run->transfer->GivenUpEvent()) return UploadWebLinkFile(owner, fileName, bytes, testMode, hooks);
     WebExportHooks recorder;
     recorder.messageBox = [run](HWND, const std::u16string& text, const std::u16string& caption, UINT type) {
@@ -174,19 +174,18 @@ std::u16string InformationServerUrl() {
     return url.empty() ? U(kDefaultInfoServer) : url;
 }
 
-void ExportPatientToWeb(HWND owner, uint32_t settingsKey, const WebExportPatient& patient) {
-    ExportPatientToWeb(owner, settingsKey, patient, WebExportHooks{});
+void ExportPatientToWeb(HWND owner, const WebExportPatient& patient) {
+    ExportPatientToWeb(owner, patient, WebExportHooks{});
 }
 
-void ExportPatientToWeb(HWND owner, uint32_t settingsKey, const WebExportPatient& patient,
-                        const WebExportHooks& hooks) {
+void ExportPatientToWeb(HWND owner, const WebExportPatient& patient, const WebExportHooks& hooks) {
     const std::string bytes = ToLatin1(WebLinkCsvText(patient));
     if (bytes.size() > kMaxWebLinkBytes) {
         Tell(hooks, owner, kTooLong);
         return;
     }
-    const std::u16string siteLabel = ReadSetting(Setting::SiteLabel, settingsKey);
-    const std::u16string siteComputerName = ReadSetting(Setting::SiteComputerName, settingsKey);
+    const std::u16string siteLabel = ReadSetting(Setting::SiteLabel);
+    const std::u16string siteComputerName = ReadSetting(Setting::SiteComputerName);
     SYSTEMTIME t = {};
     GetLocalTime(&t);
     const std::u16string fileName =
@@ -204,7 +203,8 @@ bool UploadWebLinkFile(HWND owner, std::u16string_view fileName, std::string_vie
         Tell(hooks, owner, kNotConnected);
         return false;
     }
-    const std::shared_ptr<Transfer> transfer = hooks.transfer ? hooks.transfer : std::make_shared<Transfer>();
+    const std::shared_ptr<Transfer> transfer =
+        hooks.transfer ? hooks.transfer : std::shared_ptr<Transfer>(new Transfer());
     if (!transfer->Session()) {
         Tell(hooks, owner, kNoSession);  // given up meanwhile, nobody hears it
         return false;

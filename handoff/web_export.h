@@ -44,8 +44,8 @@ std::u16string InformationServerUrl();
 // over `owner` shows it and can give it up ("Annuler"). Given up, or past 30 s before the patient
 // went out, nothing more is sent; once the patient went out, the server's answer is awaited
 // (30 s more at most) and told, never a failure for a file that arrives.
-void ExportPatientToWeb(HWND owner, uint32_t settingsKey, const WebExportPatient& patient);
-void ExportPatientToWeb(HWND owner, uint32_t settingsKey, const WebExportPatient& patient, const WebExportHooks& hooks);
+void ExportPatientToWeb(HWND owner, const WebExportPatient& patient);
+void ExportPatientToWeb(HWND owner, const WebExportPatient& patient, const WebExportHooks& hooks);
 
 // True when the file was stored (FTP, or a 2xx answer to the PUT). Shows its own "Internet"
 // messages and beeps: an HTTPS server that cannot be reached "Impossible de contacter le site

@@ -447,7 +447,7 @@ std::optional<Node> NodeAtPoint(const Msaa& msaa, POINT screen) {
 }  // namespace
 
 std::optional<AccessibleElement> ElementAtScreenPoint(HWND host, POINT screen) {
-    auto found = std::make_shared<std::optional<AccessibleElement>>();
+    std::shared_ptr<std::optional<AccessibleElement>> found(new std::optional<AccessibleElement>());
     const bool answered = RunBounded([host, screen, found](const Msaa& msaa) {
         std::optional<Node> node = RootOf(msaa, host);
         if (!node) return;
@@ -474,7 +474,7 @@ std::optional<AccessibleElement> ElementAtScreenPoint(HWND host, POINT screen) {
 }
 
 std::vector<AccessibleElement> TextElementsOf(HWND host, size_t limit) {
-    auto found = std::make_shared<Collected>();
+    std::shared_ptr<Collected> found(new Collected());
     RunBounded([host, limit, found](const Msaa& msaa) {
         const std::optional<Node> root = RootOf(msaa, host);
         if (!root) return;
@@ -487,7 +487,7 @@ std::vector<AccessibleElement> TextElementsOf(HWND host, size_t limit) {
 }
 
 std::vector<std::optional<std::u16string>> ReadElementTexts(HWND host, const std::vector<ElementQuery>& queries) {
-    auto found = std::make_shared<FoundTexts>(queries.size());
+    std::shared_ptr<FoundTexts> found(new FoundTexts(queries.size()));
     RunBounded(
         [host, queries, found](const Msaa& msaa) {
             // A tree built late is asked for again until found, within one element's bound.
@@ -531,7 +531,7 @@ std::optional<std::u16string> ReadElementText(HWND host, const std::vector<Acces
 }
 
 std::vector<std::u16string> ReadElementTextsAtPoints(const std::vector<POINT>& points) {
-    auto found = std::make_shared<FoundTexts>(points.size());
+    std::shared_ptr<FoundTexts> found(new FoundTexts(points.size()));
     RunBounded(
         [points, found](const Msaa& msaa) {
             std::vector<Node> held;  // released once the answer is handed over

@@ -68,11 +68,11 @@ void FinishReading(const std::optional<ParsedLocator>& firstNameLocator) {
 
 }  // namespace
 
-PatientRecord ReadWindowFields(uint32_t key, LocatorLookup lookup) {
+PatientRecord ReadWindowFields(LocatorLookup lookup) {
     FieldLocators locators;
-    locators.chartNumber = ReadSetting(Setting::ChartNumberLocator, key);
-    locators.lastName = ReadSetting(Setting::LastNameLocator, key);
-    locators.firstName = ReadSetting(Setting::FirstNameLocator, key);
+    locators.chartNumber = ReadSetting(Setting::ChartNumberLocator);
+    locators.lastName = ReadSetting(Setting::LastNameLocator);
+    locators.firstName = ReadSetting(Setting::FirstNameLocator);
     return ReadWindowFields(locators, lookup);
 }
 

@@ -17,7 +17,7 @@ struct FieldLocators {
 };
 
 // Reads settings 1, 2 and 3 with the machine key and captures from them.
-PatientRecord ReadWindowFields(uint32_t key, LocatorLookup lookup);
+PatientRecord ReadWindowFields(LocatorLookup lookup);
 
 // Before the reading, from the chart-number locator only: a WinDev window (class "WinDevObject")
 // gets Alt+E, VisioDent ("FENETRE_VISIODENT32") its command 30036; either is followed by a

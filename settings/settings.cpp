@@ -19,6 +19,7 @@ namespace {
 // a millisecond each time: read once, on the first success.
 std::atomic<uint32_t> g_machineKey{0};
 std::atomic<bool> g_machineKeyKnown{false};
+std::atomic<DWORD> g_lastKeyBeep{0};
 
 }  // namespace
 
@@ -26,7 +27,12 @@ uint32_t GetMachineKey() {
     if (g_machineKeyKnown.load(std::memory_order_acquire)) return g_machineKey.load(std::memory_order_relaxed);
     DWORD serial = 0;
     if (!GetVolumeInformationW(L"C:\\", nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) {
-        ErrorBeep();
+        const DWORD now = GetTickCount();
+        const DWORD last = g_lastKeyBeep.load(std::memory_order_relaxed);
+        if (last == 0 || now - last >= 1000) {
+            g_lastKeyBeep.store(now | 1, std::memory_order_relaxed);
+            ErrorBeep();
+        }
         return 0;
     }
     g_machineKey.store(serial, std::memory_order_relaxed);
@@ -49,38 +55,38 @@ std::optional<std::u16string> PolicyFor(Setting s) {
 
 }  // namespace
 
-std::u16string ReadSetting(Setting s, uint32_t key) {
+std::u16string ReadSetting(Setting s) {
     if (std::optional<std::u16string> fixed = PolicyFor(s)) return *fixed;
     RegistryProfile profile;
-    return ReadSetting(profile, s, key);
+    return ReadSetting(profile, s, GetMachineKey());
 }
 
-int32_t ReadSettingInt(Setting s, uint32_t key) {
+int32_t ReadSettingInt(Setting s) {
     if (std::optional<std::u16string> fixed = PolicyFor(s)) return ParseDecimalInt(*fixed);
     RegistryProfile profile;
-    return ReadSettingInt(profile, s, key);
+    return ReadSettingInt(profile, s, GetMachineKey());
 }
 
 // A fixed value is never stored: the user's own comes back when IT lifts the policy.
-std::u16string ReadSettingWithDefault(Setting s, uint32_t key, std::u16string_view fallback) {
+std::u16string ReadSettingWithDefault(Setting s, std::u16string_view fallback) {
     if (std::optional<std::u16string> fixed = PolicyFor(s)) return *fixed;
     RegistryProfile profile;
-    return ReadSettingWithDefault(profile, s, key, fallback);
+    return ReadSettingWithDefault(profile, s, GetMachineKey(), fallback);
 }
 
 // A setting IT fixed keeps the user's own value untouched underneath.
-void WriteSetting(Setting s, uint32_t key, std::u16string_view plain) {
+void WriteSetting(Setting s, std::u16string_view plain) {
     if (const PolicyDefinition* d = DefinitionFor(s); d && CurrentPolicy(d->id).Controls(d->id)) {
         AppendLogLine(u"Policy %s: the user's value is not written\r\n", {d->name});
         return;
     }
     RegistryProfile profile;
-    WriteSetting(profile, s, key, plain);
+    WriteSetting(profile, s, GetMachineKey(), plain);
 }
 
-std::optional<std::u16string> ReadStoredSetting(Setting s, uint32_t key) {
+std::optional<std::u16string> ReadStoredSetting(Setting s) {
     RegistryProfile profile;
-    return ReadStoredSetting(profile, s, key);
+    return ReadStoredSetting(profile, s, GetMachineKey());
 }
 
 std::u16string ReadHandedCommandLine() { return RegistryProfile().GetString(kCmdLineEntry); }

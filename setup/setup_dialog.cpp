@@ -49,9 +49,8 @@ CSetupDialog::~CSetupDialog() {
 }
 
 bool CSetupDialog::OnInitDialog() {
-    const uint32_t key = GetMachineKey();
-    for (int f = 0; f < kSetupFieldCount; ++f) locators_[f] = ReadSetting(kSetupFields[f].setting, key);
-    storedConvention_ = ReadSetting(Setting::CommandLineConvention, key);
+    for (int f = 0; f < kSetupFieldCount; ++f) locators_[f] = ReadSetting(kSetupFields[f].setting);
+    storedConvention_ = ReadSetting(Setting::CommandLineConvention);
     Load();
     UseTargetFont();
     AppendVersionToTitle();
@@ -76,23 +75,22 @@ void CSetupDialog::Load() {
     }
     FillConventionList();
 
-    const uint32_t key = GetMachineKey();
-    const int target = ReadSettingInt(Setting::ImagingTarget, key);
-    templates_ = ReadTemplateTargetSettings(key);
+    const int target = ReadSettingInt(Setting::ImagingTarget);
+    templates_ = ReadTemplateTargetSettings();
     if (const OfferedTarget* offered = OfferedTargetFor(target)) {
         SelectImagingProgram(offered->button);
     } else {
         ShowKeptTarget(target);
     }
-    const std::u16string data = ReadSetting(Setting::DataLocation, key);
+    const std::u16string data = ReadSetting(Setting::DataLocation);
     if (!data.empty() && target != TargetTemplate) SetItemText(IDC_DATA_LOCATION, data);
-    const std::u16string program = ReadSetting(Setting::ProgramLocation, key);
+    const std::u16string program = ReadSetting(Setting::ProgramLocation);
     if (!program.empty()) SetItemText(IDC_PROGRAM_LOCATION, program);
     const std::u16string* startup = policy_.Value(PolicyId::StartWithWindows);
     const bool starts = startup ? *startup != u"0" : StartupEntryPresent();
     SetChecked(IDC_STARTUP_ENTRY, starts);
     for (size_t i = 0; i < std::size(kCheckBoxes); ++i) {
-        const bool on = ReadSettingInt(kCheckBoxSettings[i], key) != 0;
+        const bool on = ReadSettingInt(kCheckBoxSettings[i]) != 0;
         SetChecked(kCheckBoxes[i], on);
     }
     ApplyPolicy();
@@ -267,28 +265,27 @@ bool CSetupDialog::RefuseUnstorable() {
 
 bool CSetupDialog::Save() {
     if (RefuseUnstorable()) return false;
-    const uint32_t key = GetMachineKey();
-    for (const SetupField& field : kSetupFields) WriteSetting(field.setting, key, locators_[&field - kSetupFields]);
+    for (const SetupField& field : kSetupFields) WriteSetting(field.setting, locators_[&field - kSetupFields]);
     const int index = static_cast<int>(SendMessageW(Item(IDC_CONVENTION), CB_GETCURSEL, 0, 0));
     storedConvention_ = DecimalText(EncodeConventionIndex(index));
-    WriteSetting(Setting::CommandLineConvention, key, storedConvention_);
+    WriteSetting(Setting::CommandLineConvention, storedConvention_);
     // A target set by the installer stays with its program and data location, unless the user
     // picked an offered one.
     if (!targetKept_) {
         const OfferedTarget* checked = CheckedTarget();
         const OfferedTarget* chosen = checked ? checked : &kOfferedTargets[0];
-        WriteSetting(Setting::ProgramLocation, key, ItemText(IDC_PROGRAM_LOCATION));
-        WriteSetting(Setting::ImagingTarget, key, DecimalText(chosen->target));
+        WriteSetting(Setting::ProgramLocation, ItemText(IDC_PROGRAM_LOCATION));
+        WriteSetting(Setting::ImagingTarget, DecimalText(chosen->target));
         if (chosen->target == TargetTemplate) {
-            WriteTemplateTargetSettings(key, templates_);
+            WriteTemplateTargetSettings(templates_);
         } else {
-            WriteSetting(Setting::DataLocation, key, ItemText(IDC_DATA_LOCATION));
+            WriteSetting(Setting::DataLocation, ItemText(IDC_DATA_LOCATION));
         }
     }
     // The entry follows IT's choice at each start, not the user's box.
     if (!policy_.Controls(PolicyId::StartWithWindows)) UpdateStartupEntry(IsChecked(IDC_STARTUP_ENTRY));
     for (size_t i = 0; i < std::size(kCheckBoxes); ++i)
-        WriteSetting(kCheckBoxSettings[i], key, IsChecked(kCheckBoxes[i]) ? u"1" : u"0");
+        WriteSetting(kCheckBoxSettings[i], IsChecked(kCheckBoxes[i]) ? u"1" : u"0");
     return true;
 }
 

@@ -124,10 +124,10 @@ std::u16string TemplateTargetSummary(const TemplateTargetSettings& settings) {
     return summary;
 }
 
-void WriteTemplateTargetSettings(uint32_t key, const TemplateTargetSettings& settings) {
-    for (const TemplateText& t : kTemplateTexts) WriteSetting(t.setting, key, settings.*t.text);
-    WriteSetting(Setting::BridgeFileEncoding, key, DecimalText(settings.encoding));
-    WriteSetting(Setting::BridgeXmlEscape, key, settings.xmlEscape ? u"1" : u"0");
+void WriteTemplateTargetSettings(const TemplateTargetSettings& settings) {
+    for (const TemplateText& t : kTemplateTexts) WriteSetting(t.setting, settings.*t.text);
+    WriteSetting(Setting::BridgeFileEncoding, DecimalText(settings.encoding));
+    WriteSetting(Setting::BridgeXmlEscape, settings.xmlEscape ? u"1" : u"0");
 }
 
 }  // namespace vorbel

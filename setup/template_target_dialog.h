@@ -39,6 +39,6 @@ std::u16string TemplateTargetPreview(const TemplateTargetSettings& settings, std
 // What Setup's data-location row shows for target 6.
 std::u16string TemplateTargetSummary(const TemplateTargetSettings& settings);
 
-void WriteTemplateTargetSettings(uint32_t key, const TemplateTargetSettings& settings);
+void WriteTemplateTargetSettings(const TemplateTargetSettings& settings);
 
 }  // namespace vorbel

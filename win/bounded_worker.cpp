@@ -52,7 +52,7 @@ BoundedWorker::~BoundedWorker() {
 }
 
 bool BoundedWorker::Start(WorkerTask task, ULONGLONG bound, DWORD marginMs, bool com) {
-    auto job = std::make_shared<Job>();
+    std::shared_ptr<Job> job(new Job());
     job->task = std::move(task);
     job->answered.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!job->answered) return false;

@@ -118,13 +118,13 @@ TEST(FaultLoad, MalformedRegistryValuesReadSafely) {
             // Odd entries lose their terminating zero and one byte more.
             const DWORD bytes = static_cast<DWORD>(i % 2 ? values[i].size() * 2 - 1 : (values[i].size() + 1) * 2);
             WriteRawValue(HKEY_CURRENT_USER, section, name, REG_SZ, values[i].c_str(), bytes);
-            const std::u16string text = ReadSetting(s, key);
+            const std::u16string text = ReadSetting(s);
             EXPECT_LE(text.size(), limit);
-            EXPECT_LE(ReadSettingWithDefault(s, key, u"0").size(), limit);
-            const auto stored = ReadStoredSetting(s, key);
+            EXPECT_LE(ReadSettingWithDefault(s, u"0").size(), limit);
+            const auto stored = ReadStoredSetting(s);
             ASSERT_TRUE(stored.has_value());
             EXPECT_EQ(*stored, text);
-            (void)ReadSettingInt(s, key);
+            (void)ReadSettingInt(s);
         }
     }
     DeleteTree(HKEY_CURRENT_USER, L"Software\\ZEMO");

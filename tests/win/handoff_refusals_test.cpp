@@ -37,8 +37,8 @@ TEST_P(EmptyChartNumberTest, IsRefusedWithABeepAfterTheDefaultsAreStored) {
 
     EXPECT_EQ(beeps_, 1);
     EXPECT_TRUE(messages_.empty());
-    EXPECT_EQ(ReadSetting(Setting::ProgramLocation, key_), c.program);
-    EXPECT_EQ(ReadStoredSetting(Setting::DataLocation, key_), c.dataLocation);
+    EXPECT_EQ(ReadSetting(Setting::ProgramLocation), c.program);
+    EXPECT_EQ(ReadStoredSetting(Setting::DataLocation), c.dataLocation);
     ExpectNothingStarted();
 }
 
@@ -76,7 +76,7 @@ TEST_F(HandOffTest, TargetMinusOneRefusesBeforeReadingAnythingElse) {
     EXPECT_EQ(HandOff({u"42", u"A", u"B"}), HandOffOutcome::Refused);
     EXPECT_EQ(beeps_, 1);
     EXPECT_TRUE(messages_.empty());
-    EXPECT_FALSE(ReadStoredSetting(Setting::ProgramLocation, key_).has_value());
+    EXPECT_FALSE(ReadStoredSetting(Setting::ProgramLocation).has_value());
     ExpectNothingStarted();
 }
 

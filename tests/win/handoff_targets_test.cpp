@@ -195,7 +195,7 @@ TEST_F(HandOffTest, SwitchArgumentsReadBackWholeAndAProgramPathWithSpacesIsQuote
               L"\"" + program + L"\" /ID:\"12\\\" /ID:\\\"99\" /LN:\"O\\\"BRIEN\\\\\" /N:\"C:\\\\\"");
     const std::vector<std::wstring> expected = {program, L"/ID:12\" /ID:\"99", L"/LN:O\"BRIEN\\", L"/N:C:\\"};
     EXPECT_EQ(Arguments(record->commandLine), expected);
-    EXPECT_EQ(ReadSetting(Setting::ProgramLocation, key_), U(program.c_str())) << "the stored path stays unquoted";
+    EXPECT_EQ(ReadSetting(Setting::ProgramLocation), U(program.c_str())) << "the stored path stays unquoted";
 }
 
 TEST_F(HandOffTest, SidexisAppendsNThenARecordsToTheExistingExchangeFile) {
@@ -243,7 +243,7 @@ TEST_F(HandOffTest, SidexisWithoutStationNameWritesTheComputerNameThreeTimes) {
     size_t count = 0;
     for (size_t at = text.find(station); at != std::string::npos; at = text.find(station, at + 1)) ++count;
     EXPECT_EQ(count, 3u);
-    EXPECT_FALSE(ReadStoredSetting(Setting::SiteComputerName, key_).has_value()) << "the computer name is not stored";
+    EXPECT_FALSE(ReadStoredSetting(Setting::SiteComputerName).has_value()) << "the computer name is not stored";
 }
 
 TEST_F(HandOffTest, AnyOtherTargetStartsTheProgramAloneAndWritesNothing) {
@@ -255,7 +255,7 @@ TEST_F(HandOffTest, AnyOtherTargetStartsTheProgramAloneAndWritesNothing) {
     const auto record = watch_.Record(10000);
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->commandLine, StandInExe());
-    EXPECT_FALSE(ReadStoredSetting(Setting::DataLocation, key_).has_value()) << "no data location is read";
+    EXPECT_FALSE(ReadStoredSetting(Setting::DataLocation).has_value()) << "no data location is read";
 }
 
 TEST_F(HandOffTest, WebExportStartsNoProgramEvenWithItsDefaultJustStored) {
@@ -263,7 +263,7 @@ TEST_F(HandOffTest, WebExportStartsNoProgramEvenWithItsDefaultJustStored) {
 
     ExpectAcceptedQuietly(HandOff({u" 42 ", u" A ", u" B "}, {u"05/03/1970", 1, u"", u" a@b.fr"}));
 
-    EXPECT_EQ(ReadSetting(Setting::ProgramLocation, key_), u"C:\\vixwin\\vixwin.exe");
+    EXPECT_EQ(ReadSetting(Setting::ProgramLocation), u"C:\\vixwin\\vixwin.exe");
     ExpectNothingStarted();
     // The export gets the trimmed names, the e-mail as typed, and the parsed birth date.
     ASSERT_EQ(exports_.size(), 1u);
@@ -271,7 +271,6 @@ TEST_F(HandOffTest, WebExportStartsNoProgramEvenWithItsDefaultJustStored) {
     EXPECT_EQ(exports_[0].firstName, u"B");
     EXPECT_EQ(exports_[0].email, u" a@b.fr");
     EXPECT_EQ(exports_[0].birthDate, (CalendarDate{5, 3, 1970}));
-    EXPECT_EQ(exportKeys_[0], key_);
 }
 
 // The installer's /PROGRAM allows a program followed by its own arguments: it names no file as a

@@ -133,12 +133,11 @@ TEST_F(MsiTest, PropertiesBecomePolicyThatTheUsersVorbelObeys) {
     EXPECT_EQ(Text(HKEY_LOCAL_MACHINE, kRunKey, L"Vorbel"), std::nullopt);
 
     // What every user's Vorbel then reads, over their own settings.
-    const uint32_t key = GetMachineKey();
-    EXPECT_EQ(ReadSettingInt(Setting::ImagingTarget, key), 6);
-    EXPECT_EQ(ReadSetting(Setting::ProgramLocation, key), u"C:\\Program Files\\Radio\\viewer.exe");
-    EXPECT_EQ(DecodeConventionIndex(ReadSettingInt(Setting::CommandLineConvention, key)), 2);
-    EXPECT_EQ(ReadSetting(Setting::ArgumentTemplate, key), u"/ID:{DOSSIER} /N:{NOM}");
-    EXPECT_EQ(ReadSettingInt(Setting::ExitMode, key), 1);
+    EXPECT_EQ(ReadSettingInt(Setting::ImagingTarget), 6);
+    EXPECT_EQ(ReadSetting(Setting::ProgramLocation), u"C:\\Program Files\\Radio\\viewer.exe");
+    EXPECT_EQ(DecodeConventionIndex(ReadSettingInt(Setting::CommandLineConvention)), 2);
+    EXPECT_EQ(ReadSetting(Setting::ArgumentTemplate), u"/ID:{DOSSIER} /N:{NOM}");
+    EXPECT_EQ(ReadSettingInt(Setting::ExitMode), 1);
     {
         // The installed program, started as the user, drops the user's Run entry: IT said no.
         test::VorbelProcess vorbel(InstalledExe());
@@ -173,7 +172,7 @@ TEST_F(MsiTest, AnAwkwardPropertyIsStoredExactly) {
     const InstallRun run = Install(Package(), L"ARGUMENTS=\"" + quoted + L"\"");
     ASSERT_EQ(run.rc, static_cast<UINT>(ERROR_SUCCESS)) << Shown(run.errors);
     EXPECT_EQ(PolicyValue(L"ArgumentTemplate"), value);
-    EXPECT_EQ(ReadSetting(Setting::ArgumentTemplate, GetMachineKey()), U(value.c_str()));
+    EXPECT_EQ(ReadSetting(Setting::ArgumentTemplate), U(value.c_str()));
 }
 
 // A value that begins with "#" stays the string given: Windows Installer reads a leading "#" of a
@@ -194,11 +193,10 @@ TEST_F(MsiTest, PropertiesBeginningWithHashStayStrings) {
     std::wstring properties = L"TARGET=6";
     for (const Case& c : cases) properties += L" " + c.property + L"=\"" + c.value + L"\"";
     ASSERT_EQ(Msiexec(L"/i \"" + Package() + L"\" /qn " + properties), 0);
-    const uint32_t key = GetMachineKey();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.property);
         EXPECT_EQ(PolicyValue(c.policy), c.value);
-        EXPECT_EQ(ReadSetting(c.setting, key), U(c.value.c_str())) << "the user's Vorbel obeys it";
+        EXPECT_EQ(ReadSetting(c.setting), U(c.value.c_str())) << "the user's Vorbel obeys it";
     }
     // With the interface (reduced: no dialog waits), whose sequence runs before the one that writes.
     ASSERT_EQ(Msiexec(L"/i \"" + NextPackage() + L"\" /qr"), 0);

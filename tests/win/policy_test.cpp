@@ -42,7 +42,7 @@ protected:
         }
     }
     // The user's own value, read past the policy.
-    static std::u16string Users(Setting s) { return ReadStoredSetting(s, kKey).value_or(u"(absent)"); }
+    static std::u16string Users(Setting s) { return ReadStoredSetting(s).value_or(u"(absent)"); }
     static size_t Count(const std::u16string& text, const std::u16string& part) {
         size_t n = 0;
         for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + 1)) ++n;
@@ -51,19 +51,19 @@ protected:
 };
 
 TEST_F(PolicyTest, TheMachineWinsOverTheUserAndNeitherIsStored) {
-    WriteSetting(Setting::ProgramLocation, kKey, u"C:\\mine\\rx.exe");
-    WriteSetting(Setting::ImagingTarget, kKey, u"0");
+    WriteSetting(Setting::ProgramLocation, u"C:\\mine\\rx.exe");
+    WriteSetting(Setting::ImagingTarget, u"0");
     SetPolicy(HKEY_CURRENT_USER, L"ProgramLocation", L"C:\\hkcu\\rx.exe");
     SetPolicy(HKEY_LOCAL_MACHINE, L"ProgramLocation", L"C:\\hklm\\rx.exe");
     SetPolicy(HKEY_LOCAL_MACHINE, L"ImagingTarget", 4);
     SetPolicy(HKEY_LOCAL_MACHINE, L"CommandLineConvention", 3);
 
-    EXPECT_EQ(ReadSetting(Setting::ProgramLocation, kKey), u"C:\\hklm\\rx.exe");
-    EXPECT_EQ(ReadSettingInt(Setting::ImagingTarget, kKey), 4);
-    EXPECT_EQ(ReadSetting(Setting::CommandLineConvention, kKey), u"243");  // index 3, as stored
-    EXPECT_EQ(ReadSettingWithDefault(Setting::ProgramLocation, kKey, u"C:\\default.exe"), u"C:\\hklm\\rx.exe");
-    WriteSetting(Setting::ProgramLocation, kKey, u"C:\\other.exe");
-    WriteSetting(Setting::ImagingTarget, kKey, u"1");
+    EXPECT_EQ(ReadSetting(Setting::ProgramLocation), u"C:\\hklm\\rx.exe");
+    EXPECT_EQ(ReadSettingInt(Setting::ImagingTarget), 4);
+    EXPECT_EQ(ReadSetting(Setting::CommandLineConvention), u"243");  // index 3, as stored
+    EXPECT_EQ(ReadSettingWithDefault(Setting::ProgramLocation, u"C:\\default.exe"), u"C:\\hklm\\rx.exe");
+    WriteSetting(Setting::ProgramLocation, u"C:\\other.exe");
+    WriteSetting(Setting::ImagingTarget, u"1");
     EXPECT_EQ(Users(Setting::ProgramLocation), u"C:\\mine\\rx.exe");
     EXPECT_EQ(Users(Setting::ImagingTarget), u"0");
     EXPECT_EQ(Users(Setting::CommandLineConvention), u"(absent)");
@@ -71,25 +71,25 @@ TEST_F(PolicyTest, TheMachineWinsOverTheUserAndNeitherIsStored) {
 
     ClearPolicy();
     SetPolicy(HKEY_CURRENT_USER, L"ProgramLocation", L"C:\\hkcu\\rx.exe");
-    EXPECT_EQ(ReadSetting(Setting::ProgramLocation, kKey), u"C:\\hkcu\\rx.exe");
+    EXPECT_EQ(ReadSetting(Setting::ProgramLocation), u"C:\\hkcu\\rx.exe");
     ClearPolicy();
-    EXPECT_EQ(ReadSetting(Setting::ProgramLocation, kKey), u"C:\\mine\\rx.exe");
-    EXPECT_EQ(ReadSettingInt(Setting::ImagingTarget, kKey), 0);
+    EXPECT_EQ(ReadSetting(Setting::ProgramLocation), u"C:\\mine\\rx.exe");
+    EXPECT_EQ(ReadSettingInt(Setting::ImagingTarget), 0);
 }
 
 TEST_F(PolicyTest, AWrongValueIsIgnoredWithOneLineAndTheUsersSettingApplies) {
-    WriteSetting(Setting::ImagingTarget, kKey, u"1");
-    WriteSetting(Setting::ProgramLocation, kKey, u"C:\\mine\\rx.exe");
-    WriteSetting(Setting::ArgumentTemplate, kKey, u"-n {NOM}");
+    WriteSetting(Setting::ImagingTarget, u"1");
+    WriteSetting(Setting::ProgramLocation, u"C:\\mine\\rx.exe");
+    WriteSetting(Setting::ArgumentTemplate, u"-n {NOM}");
     SetPolicy(HKEY_LOCAL_MACHINE, L"ImagingTarget", 9);
     SetPolicy(HKEY_LOCAL_MACHINE, L"ProgramLocation", 5);
     SetPolicy(HKEY_LOCAL_MACHINE, L"ArgumentTemplate", L"-n {NOM");
     test::SetPolicyLines(HKEY_LOCAL_MACHINE, L"BridgeFileContent", {L"[Patient]", L"ID={DOSSIER}"});
     for (int read = 0; read < 2; ++read) {
-        EXPECT_EQ(ReadSettingInt(Setting::ImagingTarget, kKey), 1);
-        EXPECT_EQ(ReadSetting(Setting::ProgramLocation, kKey), u"C:\\mine\\rx.exe");
-        EXPECT_EQ(ReadSetting(Setting::ArgumentTemplate, kKey), u"-n {NOM}");
-        EXPECT_EQ(ReadSetting(Setting::BridgeFileContent, kKey), u"[Patient]\r\nID={DOSSIER}");
+        EXPECT_EQ(ReadSettingInt(Setting::ImagingTarget), 1);
+        EXPECT_EQ(ReadSetting(Setting::ProgramLocation), u"C:\\mine\\rx.exe");
+        EXPECT_EQ(ReadSetting(Setting::ArgumentTemplate), u"-n {NOM}");
+        EXPECT_EQ(ReadSetting(Setting::BridgeFileContent), u"[Patient]\r\nID={DOSSIER}");
     }
     const std::u16string& log = TheDiagnosticLog().Text();
     EXPECT_EQ(Count(log, u"Policy ImagingTarget (HKLM) ignored: out of range -1..6: 9\r\n"), 1u) << ToUtf8(log);
@@ -107,7 +107,7 @@ TEST_F(PolicyTest, BothRegistryViewsReachVorbel) {
     for (const Case& c : cases) {
         Clean();
         SetPolicy(HKEY_LOCAL_MACHINE, L"ImagingTarget", 4, c.view);
-        EXPECT_EQ(ReadSettingInt(Setting::ImagingTarget, kKey), 4) << c.name;
+        EXPECT_EQ(ReadSettingInt(Setting::ImagingTarget), 4) << c.name;
     }
 }
 

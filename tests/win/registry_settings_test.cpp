@@ -49,33 +49,34 @@ TEST_F(RegistrySettingsTest, ProfileFollowsTheExecutableName) {
 }
 
 TEST_F(RegistrySettingsTest, WriteStoresScrambledRegSzUnderTheMachineBoundName) {
-    WriteSetting(Setting::ProgramLocation, kKey, u"C:\\vixwin\\vixwin.exe");
+    WriteSetting(Setting::ProgramLocation, u"C:\\vixwin\\vixwin.exe");
     // Names and data as existing installations hold them, written out literally.
     const auto raw = ReadRawValue(HKEY_CURRENT_USER, kSection, L"G5iJM888MT8TMO8OMR8R");
     ASSERT_TRUE(raw.present) << "the missing keys of the profile path are created";
     EXPECT_EQ(raw.type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(raw.bytes, RegSzBytes(u"ROis8NOGTyOaORTyTW8NOGTyOaORTyTWMWTMOaTM"));
-    EXPECT_EQ(ReadSetting(Setting::ProgramLocation, kKey), u"C:\\vixwin\\vixwin.exe");
+    EXPECT_EQ(ReadSetting(Setting::ProgramLocation), u"C:\\vixwin\\vixwin.exe");
 }
 
 TEST_F(RegistrySettingsTest, ValuesOfAnExistingInstallationReadBack) {
     WriteRawString(L"GsiiMp8pMa8aMy8yMW8W", u"OO");  // Y.1A2B3C4D = "3"
-    EXPECT_EQ(ReadSettingInt(Setting::ImagingTarget, kKey), 3);
-    EXPECT_EQ(ReadSettingInt(Setting::ImagingTarget, kKey + 1), 0) << "another machine's key finds nothing";
+    EXPECT_EQ(ReadSettingInt(Setting::ImagingTarget), 3);
+    RegistryProfile profile;
+    EXPECT_EQ(ReadSettingInt(profile, Setting::ImagingTarget, kKey + 1), 0) << "another machine's key finds nothing";
 }
 
 TEST_F(RegistrySettingsTest, DefaultIsWrittenBackOnce) {
-    EXPECT_EQ(ReadSettingWithDefault(Setting::DataLocation, kKey, u"C:\\Vximages"), u"C:\\Vximages");
-    EXPECT_EQ(ReadSetting(Setting::DataLocation, kKey), u"C:\\Vximages");
-    EXPECT_EQ(ReadSettingWithDefault(Setting::DataLocation, kKey, u"D:\\x"), u"C:\\Vximages");
+    EXPECT_EQ(ReadSettingWithDefault(Setting::DataLocation, u"C:\\Vximages"), u"C:\\Vximages");
+    EXPECT_EQ(ReadSetting(Setting::DataLocation), u"C:\\Vximages");
+    EXPECT_EQ(ReadSettingWithDefault(Setting::DataLocation, u"D:\\x"), u"C:\\Vximages");
 }
 
 TEST_F(RegistrySettingsTest, EmptyWriteLeavesAnEmptyEntry) {
-    WriteSetting(Setting::SiteLabel, kKey, u"");
+    WriteSetting(Setting::SiteLabel, u"");
     const auto raw = ReadRawValue(HKEY_CURRENT_USER, kSection, ToWide(ScrambledSettingName(Setting::SiteLabel, kKey)));
     ASSERT_TRUE(raw.present);
     EXPECT_EQ(raw.bytes, RegSzBytes(u""));
-    EXPECT_EQ(ReadSetting(Setting::SiteLabel, kKey), u"");
+    EXPECT_EQ(ReadSetting(Setting::SiteLabel), u"");
 }
 
 TEST_F(RegistrySettingsTest, MalformedRegistryDataReadsSafely) {
@@ -85,19 +86,19 @@ TEST_F(RegistrySettingsTest, MalformedRegistryDataReadsSafely) {
     std::string odd(reinterpret_cast<const char*>(scrambled.data()), scrambled.size() * 2);
     odd.push_back('5');
     WriteRawValue(HKEY_CURRENT_USER, kSection, name, REG_SZ, odd.data(), static_cast<DWORD>(odd.size()));
-    EXPECT_EQ(ReadSetting(Setting::ProgramLocation, kKey), u"C:\\x");
+    EXPECT_EQ(ReadSetting(Setting::ProgramLocation), u"C:\\x");
     WriteRawValue(HKEY_CURRENT_USER, kSection, name, REG_SZ, "OO5", 3);
-    EXPECT_EQ(ReadSetting(Setting::ProgramLocation, kKey), u"") << "one unit is no pair of symbols";
+    EXPECT_EQ(ReadSetting(Setting::ProgramLocation), u"") << "one unit is no pair of symbols";
     // Wrong type.
     const DWORD number = 7;
     WriteRawValue(HKEY_CURRENT_USER, kSection, name, REG_DWORD, &number, sizeof(number));
-    EXPECT_EQ(ReadSetting(Setting::ProgramLocation, kKey), u"");
+    EXPECT_EQ(ReadSetting(Setting::ProgramLocation), u"");
     // Far beyond the limits: read without overrun and cut.
     const std::u16string huge(200000, u'R');
     WriteRawString(name, huge);
-    EXPECT_EQ(ReadSetting(Setting::ProgramLocation, kKey).size(), 511u);
+    EXPECT_EQ(ReadSetting(Setting::ProgramLocation).size(), 511u);
     WriteRawString(ToWide(ScrambledSettingName(Setting::WindowRect, kKey)), huge);
-    EXPECT_EQ(ReadSetting(Setting::WindowRect, kKey).size(), 29u);
+    EXPECT_EQ(ReadSetting(Setting::WindowRect).size(), 29u);
 }
 
 TEST_F(RegistrySettingsTest, HandedCommandLineIsAPlainString) {

@@ -134,10 +134,10 @@ protected:
 };
 
 TEST_F(WebExportTest, UploadsThePatientToTheAddressLookedUp) {
-    WriteSetting(Setting::SiteComputerName, kKey, u"CAB1");
-    WriteSetting(Setting::SiteLabel, kKey, u"Lyon");
+    WriteSetting(Setting::SiteComputerName, u"CAB1");
+    WriteSetting(Setting::SiteLabel, u"Lyon");
     const std::string before = LocalStamp();
-    ExportPatientToWeb(kOwner, kKey, Dupont(), hooks);
+    ExportPatientToWeb(kOwner, Dupont(), hooks);
     const std::string after = LocalStamp();
 
     EXPECT_EQ(messages, std::vector<Message>{});
@@ -163,9 +163,9 @@ TEST_F(WebExportTest, UploadsThePatientToTheAddressLookedUp) {
 TEST_F(WebExportTest, HttpsAddressTakesTheFileByPut) {
     const std::u16string folder = NetRig::HttpsPutFolder(rig.httpsPort, 201);
     rig.ServeAddresses(folder, rig.FtpUrl(kTestAccount));
-    WriteSetting(Setting::SiteComputerName, kKey, u"CAB1");
-    WriteSetting(Setting::SiteLabel, kKey, u"Lyon");
-    ExportPatientToWeb(kOwner, kKey, Dupont(), hooks);
+    WriteSetting(Setting::SiteComputerName, u"CAB1");
+    WriteSetting(Setting::SiteLabel, u"Lyon");
+    ExportPatientToWeb(kOwner, Dupont(), hooks);
 
     EXPECT_EQ(messages, std::vector<Message>{});
     EXPECT_EQ(beeps, (std::vector<UINT>{kSimpleBeep, kSimpleBeep})) << "a fresh address, then the upload";
@@ -184,7 +184,7 @@ TEST_F(WebExportTest, HttpsAddressTakesTheFileByPut) {
 }
 
 TEST_F(WebExportTest, WithoutSiteNamesTheFileNameStartsWithTwoUnderscores) {
-    ExportPatientToWeb(kOwner, kKey, Dupont(), hooks);
+    ExportPatientToWeb(kOwner, Dupont(), hooks);
     const auto files = Files(kProdAccount);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(std::regex_match(files[0], std::wregex(LR"(__\d{14}\.csv)"))) << ToUtf8(U(files[0].c_str()));
@@ -214,7 +214,7 @@ TEST_F(WebExportTest, FailedLookupsFallBackOnTheRememberedAddress) {
         beeps.clear();
         rig.ClearFtp();
 
-        ExportPatientToWeb(kOwner, kKey, Dupont(), hooks);
+        ExportPatientToWeb(kOwner, Dupont(), hooks);
 
         EXPECT_EQ(messages, std::vector<Message>{});
         EXPECT_EQ(beeps, std::vector<UINT>{kSimpleBeep}) << "the upload's beep only";
@@ -229,7 +229,7 @@ TEST_F(WebExportTest, TestModeWarnsFirstAndUsesOnlyTheTestAddress) {
     SetTestMode();
     Remember(L"PU", u"K6oq");
     const size_t requests = rig.Requests().size();
-    ExportPatientToWeb(kOwner, kKey, Dupont(), hooks);
+    ExportPatientToWeb(kOwner, Dupont(), hooks);
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0],
@@ -244,7 +244,7 @@ TEST_F(WebExportTest, TestModeWarnsFirstAndUsesOnlyTheTestAddress) {
     Remember(L"PU", Encoded(rig.FtpUrl(kProdAccount)));
     SetInfoServer(NetRig::HttpsRoot(rig.closedPort));
     rig.ClearFtp();
-    ExportPatientToWeb(kOwner, kKey, Dupont(), hooks);
+    ExportPatientToWeb(kOwner, Dupont(), hooks);
     EXPECT_EQ(Files(kTestAccount).size(), 1u);
     EXPECT_EQ(Files(kProdAccount).size(), 0u);
 }
@@ -311,7 +311,7 @@ TEST_F(WebExportTest, APatientTooLongForTheBufferIsNotSent) {
     WebExportPatient patient = Dupont();
     patient.lastName = std::u16string(10200, u'A');
     const size_t requests = rig.Requests().size();
-    ExportPatientToWeb(kOwner, kKey, patient, hooks);
+    ExportPatientToWeb(kOwner, patient, hooks);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, u"Internet");
     EXPECT_NE(messages[0].text.find(u"trop longues"), std::u16string::npos) << ToUtf8(messages[0].text);
@@ -326,7 +326,7 @@ TEST_F(WebExportTest, AHungInformationServerIsGivenUpAfterTheReceiveBound) {
     SetInfoServer(NetRig::HttpsRoot(rig.hungPort));
     Remember(L"PU", Encoded(rig.FtpUrl(kProdAccount)));
     const ULONGLONG start = GetTickCount64();
-    ExportPatientToWeb(kOwner, kKey, Dupont(), hooks);
+    ExportPatientToWeb(kOwner, Dupont(), hooks);
     const ULONGLONG elapsed = GetTickCount64() - start;
     EXPECT_EQ(messages, std::vector<Message>{});
     EXPECT_EQ(Files(kProdAccount).size(), 1u);
@@ -355,7 +355,7 @@ TEST_F(WebExportTest, AnUploadLeavesTheCallersThreadAnsweringAndCanBeGivenUp) {
         if (progress) PostMessageW(progress, WM_COMMAND, IDCANCEL, 0);
     });
     const ULONGLONG start = GetTickCount64();
-    ExportPatientToWeb(owner, kKey, Dupont(), hooks);
+    ExportPatientToWeb(owner, Dupont(), hooks);
     const ULONGLONG elapsed = GetTickCount64() - start;
     sender.join();
     EXPECT_TRUE(progressShown) << "the export shows it is under way";
@@ -414,7 +414,7 @@ TEST_P(WebExportGiveUpTest, SendsNothingMoreAndNeverSaysFailedForAFileThatArrive
         pressed = progress && PostMessageW(progress, WM_COMMAND, IDCANCEL, 0);
     });
     const ULONGLONG start = GetTickCount64();
-    ExportPatientToWeb(nullptr, kKey, Dupont(), hooks);  // no owner: the progress window is one's own
+    ExportPatientToWeb(nullptr, Dupont(), hooks);  // no owner: the progress window is one's own
     const ULONGLONG elapsed = GetTickCount64() - start;
     const std::vector<std::string> loggedAtTheEnd = Logged(c.server);
     annuler.join();

@@ -48,17 +48,14 @@ std::u16string LowerCaseClass(std::u16string locator) {
 
 class WindowFieldsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        test::DeleteTree(HKEY_CURRENT_USER, L"Software\\ZEMO");
-        key_ = GetMachineKey();
-    }
+    void SetUp() override { test::DeleteTree(HKEY_CURRENT_USER, L"Software\\ZEMO"); }
     void TearDown() override { test::DeleteTree(HKEY_CURRENT_USER, L"Software\\ZEMO"); }
 
     PatientRecord CaptureFromSettings(const FieldLocators& l) {
-        WriteSetting(Setting::ChartNumberLocator, key_, l.chartNumber);
-        WriteSetting(Setting::LastNameLocator, key_, l.lastName);
-        WriteSetting(Setting::FirstNameLocator, key_, l.firstName);
-        return ReadWindowFields(key_, LocatorLookup::StructureFirst);
+        WriteSetting(Setting::ChartNumberLocator, l.chartNumber);
+        WriteSetting(Setting::LastNameLocator, l.lastName);
+        WriteSetting(Setting::FirstNameLocator, l.firstName);
+        return ReadWindowFields(LocatorLookup::StructureFirst);
     }
 
     static FieldLocators LocatorsOf(const StandIn& form) {
@@ -67,7 +64,6 @@ protected:
     }
 
     test::TempDir dir_;
-    uint32_t key_ = 0;
 };
 
 TEST_F(WindowFieldsTest, PreparationAndClosingFollowTheClassesOfTheFirstAndLastLocators) {

@@ -37,16 +37,12 @@ protected:
         DeleteTree(HKEY_CURRENT_USER, L"Software\\ZEMO");
         DeleteFileW(W(LogFilePath()));
         TheDiagnosticLog().Clear();
-        key_ = GetMachineKey();
         hooks_ = DefaultHandOffHooks();
         hooks_.errorBeep = [this] { ++beeps_; };
         hooks_.showFileError = [this](HWND, const std::u16string& text) { messages_.push_back(text); };
         hooks_.dumpKeysHeld = [this] { return dumpKeys_; };
         hooks_.now = [] { return LocalDateTime{{9, 1, 2024}, 8, 5, 3}; };
-        hooks_.webExport = [this](HWND, uint32_t key, const WebExportPatient& patient) {
-            exports_.push_back(patient);
-            exportKeys_.push_back(key);
-        };
+        hooks_.webExport = [this](HWND, const WebExportPatient& patient) { exports_.push_back(patient); };
     }
 
     void TearDown() override {
@@ -58,8 +54,8 @@ protected:
         DeleteTree(HKEY_CURRENT_USER, L"Software\\ZEMO");
     }
 
-    void Set(Setting s, std::u16string_view value) { WriteSetting(s, key_, value); }
-    void Set(Setting s, const std::wstring& value) { WriteSetting(s, key_, U(value.c_str())); }
+    void Set(Setting s, std::u16string_view value) { WriteSetting(s, value); }
+    void Set(Setting s, const std::wstring& value) { WriteSetting(s, U(value.c_str())); }
 
     HandOffOutcome HandOff(const PatientRecord& patient, const FurtherPatientFields& further = {}) {
         return HandOffPatient(nullptr, patient, further, hooks_);
@@ -101,8 +97,6 @@ protected:
     StandInWatch watch_;  // after temp_: ends the stand-ins before their folder goes
     HandOffHooks hooks_;
     std::vector<WebExportPatient> exports_;
-    std::vector<uint32_t> exportKeys_;
-    uint32_t key_ = 0;
     int beeps_ = 0;
     std::vector<std::u16string> messages_;
     bool dumpKeys_ = false;

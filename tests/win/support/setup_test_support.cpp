@@ -42,7 +42,7 @@ std::optional<std::u16string> SetupRegistryTest::Stored(Setting s) const {
     return UnscrambleText(std::u16string(text.begin(), text.end()));
 }
 
-void SetupRegistryTest::Store(Setting s, std::u16string_view plain) const { WriteSetting(s, key, plain); }
+void SetupRegistryTest::Store(Setting s, std::u16string_view plain) const { WriteSetting(s, plain); }
 
 std::map<std::wstring, std::wstring> SetupRegistryTest::SectionValues() const {
     std::map<std::wstring, std::wstring> values;
