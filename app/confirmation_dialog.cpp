@@ -40,7 +40,7 @@ PatientRecord CConfirmationDialog::EditedPatient() const {
 }
 
 void CConfirmationDialog::ShowFurtherFieldsUsed(uint32_t key) {
-    if (ReadSettingInt(Setting::ImagingTarget, key) != TargetTemplate) return;
+    if (ImagingTargetFromSetting(ReadSettingInt(Setting::ImagingTarget, key)) != ImagingTarget::Template) return;
     // A template that does not parse shows nothing more here; the hand-off names it at OK.
     const TemplateTargetParse parse = ParseTemplateTarget(ReadTemplateTargetSettings(key));
     showsBirthDate_ = parse.ok() && parse.value.Uses(TemplateField::BirthDate);

@@ -251,7 +251,9 @@ void CLaunchButton::Paint() {
 void CLaunchButton::UpdateExitSign() {
     const uint32_t key = GetMachineKey();
     const bool exitMode = ReadSettingInt(Setting::ExitMode, key) != 0;
-    const bool sign = exitMode && FindOpenImagingProgram(ReadSettingInt(Setting::ImagingTarget, key), key).window;
+    const bool sign =
+        exitMode &&
+        FindOpenImagingProgram(ImagingTargetFromSetting(ReadSettingInt(Setting::ImagingTarget, key)), key).window;
     if (exitMode == exitMode_ && sign == exitSign_) return;
     exitMode_ = exitMode;
     exitSign_ = sign;
@@ -338,15 +340,15 @@ void CLaunchButton::OnHandOff() {
 
 void CLaunchButton::RunLinkAction() {
     const uint32_t key = GetMachineKey();
-    const int target = ReadSettingInt(Setting::ImagingTarget, key);
-    if (target == -1) {
+    const ImagingTarget target = ImagingTargetFromSetting(ReadSettingInt(Setting::ImagingTarget, key));
+    if (target == ImagingTarget::None) {
         ErrorBeep();
         On(LinkEvent::LinkEnded);
         return;
     }
     if (ReadSettingInt(Setting::ExitMode, key) != 0) {
         const ImagingWindowLookup open = FindOpenImagingProgram(target, key);
-        if (target == 1 && open.keyError != ERROR_SUCCESS) {
+        if (RowOf(target).window == WindowLookup::CliniViewHandle && open.keyError != ERROR_SUCCESS) {
             wchar_t* text = nullptr;
             FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                            nullptr, static_cast<DWORD>(open.keyError), 0, reinterpret_cast<wchar_t*>(&text), 0,

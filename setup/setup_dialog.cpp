@@ -77,7 +77,7 @@ void CSetupDialog::Load() {
     FillConventionList();
 
     const uint32_t key = GetMachineKey();
-    const int target = ReadSettingInt(Setting::ImagingTarget, key);
+    const ImagingTarget target = ImagingTargetFromSetting(ReadSettingInt(Setting::ImagingTarget, key));
     templates_ = ReadTemplateTargetSettings(key);
     if (const OfferedTarget* offered = OfferedTargetFor(target)) {
         SelectImagingProgram(offered->button);
@@ -85,7 +85,7 @@ void CSetupDialog::Load() {
         ShowKeptTarget(target);
     }
     const std::u16string data = ReadSetting(Setting::DataLocation, key);
-    if (!data.empty() && target != TargetTemplate) SetItemText(IDC_DATA_LOCATION, data);
+    if (!data.empty() && target != ImagingTarget::Template) SetItemText(IDC_DATA_LOCATION, data);
     const std::u16string program = ReadSetting(Setting::ProgramLocation, key);
     if (!program.empty()) SetItemText(IDC_PROGRAM_LOCATION, program);
     const std::u16string* startup = policy_.Value(PolicyId::StartWithWindows);
@@ -170,12 +170,12 @@ void CSetupDialog::SelectImagingProgram(int button) {
     SetItemText(IDC_TARGET_NOTE, u"");
     Enable(IDC_BROWSE_PROGRAM, true);
     Enable(IDC_BROWSE_DATA, true);
-    if (offered->target == TargetTemplate) {
+    if (offered->target == ImagingTarget::Template) {
         ShowOtherProgram();
         ApplyPolicy();
         return;
     }
-    SetItemText(IDC_DATA_LOCATION_LABEL, offered->dataLabel);
+    SetItemText(IDC_DATA_LOCATION_LABEL, DataLocationLabel(offered->target));
     SetItemText(IDC_DATA_LOCATION, DefaultDataLocation(offered->target).value_or(u""));
     SetItemText(IDC_PROGRAM_LOCATION, std::u16string(DefaultProgramPath(offered->target)));
     ApplyPolicy();
@@ -188,12 +188,12 @@ const OfferedTarget* CSetupDialog::CheckedTarget() const {
     return nullptr;
 }
 
-void CSetupDialog::ShowKeptTarget(int target) {
+void CSetupDialog::ShowKeptTarget(ImagingTarget target) {
     targetKept_ = true;
     for (const OfferedTarget& offered : kOfferedTargets) SetChecked(offered.button, false);
     targetNote_ = KeptTargetNote(target, policy_.Controls(Setting::ImagingTarget));
     SetItemText(IDC_TARGET_NOTE, targetNote_);
-    SetItemText(IDC_DATA_LOCATION_LABEL, KeptTargetDataLabel(target));
+    SetItemText(IDC_DATA_LOCATION_LABEL, DataLocationLabel(target));
     // What the hand-off would use: the stored texts replace these when there are any.
     SetItemText(IDC_DATA_LOCATION, DefaultDataLocation(target).value_or(u""));
     SetItemText(IDC_PROGRAM_LOCATION, std::u16string(DefaultProgramPath(target)));
@@ -206,7 +206,7 @@ bool CSetupDialog::OtherProgramChosen() const { return IsChecked(IDC_OTHER_PROGR
 
 // Another program has no default: the practice names it, and its templates stay as they were.
 void CSetupDialog::ShowOtherProgram() {
-    SetItemText(IDC_DATA_LOCATION_LABEL, OfferedTargetFor(TargetTemplate)->dataLabel);
+    SetItemText(IDC_DATA_LOCATION_LABEL, DataLocationLabel(ImagingTarget::Template));
     SetItemText(IDC_DATA_LOCATION, TemplateTargetSummary(templates_));
     SetItemText(IDC_PROGRAM_LOCATION, u"");
 }
@@ -278,8 +278,8 @@ bool CSetupDialog::Save() {
         const OfferedTarget* checked = CheckedTarget();
         const OfferedTarget* chosen = checked ? checked : &kOfferedTargets[0];
         WriteSetting(Setting::ProgramLocation, key, ItemText(IDC_PROGRAM_LOCATION));
-        WriteSetting(Setting::ImagingTarget, key, DecimalText(chosen->target));
-        if (chosen->target == TargetTemplate) {
+        WriteSetting(Setting::ImagingTarget, key, DecimalText(StoredValue(chosen->target)));
+        if (chosen->target == ImagingTarget::Template) {
             WriteTemplateTargetSettings(key, templates_);
         } else {
             WriteSetting(Setting::DataLocation, key, ItemText(IDC_DATA_LOCATION));
@@ -310,8 +310,8 @@ void CSetupDialog::BrowseProgram() {
     if (targetKept_) return;
     // With no button checked, CliniView's title, as before.
     const OfferedTarget* checked = CheckedTarget();
-    const OfferedTarget* chosen = checked ? checked : OfferedTargetFor(TargetCliniView);
-    BrowseFileInto(IDC_PROGRAM_LOCATION, L"EXE", chosen->programBrowseTitle);
+    const OfferedTarget* chosen = checked ? checked : OfferedTargetFor(ImagingTarget::CliniView);
+    BrowseFileInto(IDC_PROGRAM_LOCATION, L"EXE", W(std::u16string(RowOf(chosen->target).programTitle)));
 }
 
 void CSetupDialog::BrowseData() {
