@@ -39,7 +39,7 @@ PatientRecord CConfirmationDialog::EditedPatient() const {
 }
 
 void CConfirmationDialog::ShowFurtherFieldsUsed() {
-    if (ReadSettingInt(Setting::ImagingTarget) != TargetTemplate) return;
+    if (ImagingTargetFromSetting(ReadSettingInt(Setting::ImagingTarget)) != ImagingTarget::Template) return;
     // A template that does not parse shows nothing more here; the hand-off names it at OK.
     const TemplateTargetParse parse = ParseTemplateTarget(ReadTemplateTargetSettings());
     showsBirthDate_ = parse.ok() && parse.value.Uses(TemplateField::BirthDate);

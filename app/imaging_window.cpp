@@ -13,8 +13,6 @@
 namespace vorbel {
 namespace {
 
-constexpr int kCliniView = 1;
-
 // The full, long form of a path, for comparing two spellings of the same file.
 std::wstring Canonical(std::wstring path) {
     if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"') path = path.substr(1, path.size() - 2);
@@ -80,7 +78,7 @@ BOOL CALLBACK FindProgramWindow(HWND window, LPARAM param) {
 }
 
 // A shown top-level window of a process started from the configured program P.
-HWND FindWindowOfProgram(int target) {
+HWND FindWindowOfProgram(ImagingTarget target) {
     std::u16string program = Trim(ReadSetting(Setting::ProgramLocation));
     if (program.empty()) program = DefaultProgramPath(target);
     // P may carry its own arguments: the program is the file it names, split as at its start.
@@ -122,21 +120,24 @@ ImagingWindowLookup ReadCliniViewWindowHandle() {
     return found;
 }
 
-ImagingWindowLookup FindOpenImagingProgram(int target) {
-    if (target != kCliniView) {
-        ImagingWindowLookup found;
-        if (target == TargetVixWin) found.window = FindWindowW(L"WVXMAIN", nullptr);
-        // The web export starts no program: there is none to close.
-        else if (target != TargetWebExport && target != TargetNone) found.window = FindWindowOfProgram(target);
-        return found;
+ImagingWindowLookup FindOpenImagingProgram(ImagingTarget target) {
+    const ImagingTargetRow& row = RowOf(target);
+    ImagingWindowLookup found;
+    switch (row.window) {
+        case WindowLookup::NoWindow: break;
+        case WindowLookup::WindowClass: found.window = FindWindowW(ToWide(row.windowClass).c_str(), nullptr); break;
+        case WindowLookup::ProgramProcess: found.window = FindWindowOfProgram(target); break;
+        case WindowLookup::CliniViewHandle: {
+            found = ReadCliniViewWindowHandle();
+            const HWND window = found.window;
+            found.window = nullptr;
+            if (!window || !IsWindow(window)) break;
+            const std::u16string program =
+                Trim(ReadSettingWithDefault(Setting::ProgramLocation, DefaultProgramPath(target)));
+            if (WindowOfProgram(window, program)) found.window = window;
+            break;
+        }
     }
-    ImagingWindowLookup found = ReadCliniViewWindowHandle();
-    const HWND window = found.window;
-    found.window = nullptr;
-    if (!window || !IsWindow(window)) return found;
-    const std::u16string program =
-        Trim(ReadSettingWithDefault(Setting::ProgramLocation, DefaultProgramPath(kCliniView)));
-    if (WindowOfProgram(window, program)) found.window = window;
     return found;
 }
 

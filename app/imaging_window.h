@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "settings/imaging_targets.h"
+
 namespace vorbel {
 
 struct ImagingWindowLookup {
@@ -12,12 +14,13 @@ struct ImagingWindowLookup {
     LONG keyError = ERROR_SUCCESS;  // CliniView's registry key could not be opened
 };
 
-// Target 1: the handle CliniView stored under HKLM, only while it names a window of a process
-// running the configured CliniView program (setting P, else its default); a stale handle may
-// have been reused by any other program. Target 0 (VixWin): a window of class "WVXMAIN". Target
-// 5 (web export): none, it starts no program. Every other: a shown, unowned top-level window of
-// a process started from the configured program (setting P, else its default).
-ImagingWindowLookup FindOpenImagingProgram(int target);
+// As the target's row says (WindowLookup). CliniView: the handle it stored under HKLM, only while
+// it names a window of a process running the configured CliniView program (setting P, else its
+// default); a stale handle may have been reused by any other program. A window class: a window
+// of that class (VixWin's "WVXMAIN"). A program's process: a shown, unowned top-level window of a
+// process started from the configured program (setting P, else its default). A target that
+// starts no program (the web export, none) has no window.
+ImagingWindowLookup FindOpenImagingProgram(ImagingTarget target);
 
 // CliniView's stored window handle: its machine key in this process's registry view and, in a
 // 64-bit process, in the 32-bit view where a 32-bit CliniView writes it.

@@ -248,7 +248,8 @@ void CLaunchButton::Paint() {
 
 void CLaunchButton::UpdateExitSign() {
     const bool exitMode = ReadSettingInt(Setting::ExitMode) != 0;
-    const bool sign = exitMode && FindOpenImagingProgram(ReadSettingInt(Setting::ImagingTarget)).window;
+    const bool sign =
+        exitMode && FindOpenImagingProgram(ImagingTargetFromSetting(ReadSettingInt(Setting::ImagingTarget))).window;
     if (exitMode == exitMode_ && sign == exitSign_) return;
     exitMode_ = exitMode;
     exitSign_ = sign;
@@ -334,15 +335,15 @@ void CLaunchButton::OnHandOff() {
 }
 
 void CLaunchButton::RunLinkAction() {
-    const int target = ReadSettingInt(Setting::ImagingTarget);
-    if (target == -1) {
+    const ImagingTarget target = ImagingTargetFromSetting(ReadSettingInt(Setting::ImagingTarget));
+    if (target == ImagingTarget::None) {
         ErrorBeep();
         On(LinkEvent::LinkEnded);
         return;
     }
     if (ReadSettingInt(Setting::ExitMode) != 0) {
         const ImagingWindowLookup open = FindOpenImagingProgram(target);
-        if (target == 1 && open.keyError != ERROR_SUCCESS) {
+        if (RowOf(target).window == WindowLookup::CliniViewHandle && open.keyError != ERROR_SUCCESS) {
             wchar_t* text = nullptr;
             FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                            nullptr, static_cast<DWORD>(open.keyError), 0, reinterpret_cast<wchar_t*>(&text), 0,

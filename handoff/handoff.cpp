@@ -1,5 +1,7 @@
 #include "handoff/handoff.h"
 
+#include <iterator>
+
 #include "handoff/file_error_message.h"
 #include "handoff/handoff_files.h"
 #include "handoff/handoff_system.h"
@@ -19,26 +21,142 @@
 namespace vorbel {
 namespace {
 
-bool CarriesBirthDate(int target) {
-    return target == TargetLinkageFile || target == TargetSidexis || target == TargetWebExport ||
-           target == TargetTemplate;
+// One hand-off as it goes: what was captured, then what its target built from it.
+struct HandOff {
+    HWND owner;
+    const HandOffHooks& hooks;
+    const FurtherPatientFields& further;
+    ImagingTarget target;
+    std::u16string program{};       // the program setting, or its default
+    std::u16string dataLocation{};  // for a target that reads one
+    PatientRecord patient{};        // trimmed
+    std::optional<CalendarDate> birthDate{};
+    std::u16string tail{};  // what follows the program on its command line
+    std::optional<ProgramStart> start{};
+    // Built by one target for its write.
+    std::u16string vixWinFolder{};
+    std::u16string station{};
+    std::optional<TemplateTarget> templates{};
+    TemplateHandOff filled{};
+};
+
+// A target's steps. build may refuse, with the message shown, before anything is written; write
+// hands over the files, a failure named in a message; start starts the program.
+using BuildStep = std::optional<std::u16string> (*)(HandOff&);
+using WriteStep = std::optional<std::u16string> (*)(HandOff&);
+using StartStep = HandOffOutcome (*)(HandOff&);
+
+// Started once, never again: what was written stays, being this patient's.
+HandOffOutcome StartProgram(HandOff& h) {
+    const unsigned long error = h.start ? StartImagingProgram(*h.start, h.hooks.idleWaitMs) : ERROR_FILE_NOT_FOUND;
+    if (error) {
+        h.hooks.showFileError(h.owner, ProgramNotStartedMessage(h.program, error));
+        return HandOffOutcome::NotStarted;
+    }
+    return HandOffOutcome::Accepted;
 }
 
-std::optional<std::u16string> AppendSidexisRecords(const std::u16string& exchangeFile, SidexisPatient p) {
+std::optional<std::u16string> BuildVixWin(HandOff& h) {
+    if (ChartNumberLeavesImagesRoot(h.patient.chartNumber)) return ChartNumberNotAFolderMessage(h.patient.chartNumber);
+    VixWinLaunch launch = BuildVixWinLaunch(u"", h.dataLocation, h.patient, SystemAnsiLookAlike);
+    h.vixWinFolder = std::move(launch.patientFolder);
+    h.tail = std::move(launch.commandLine);
+    return std::nullopt;
+}
+
+std::optional<std::u16string> WriteVixWin(HandOff& h) {
+    CreateVixWinFolders(h.dataLocation, h.vixWinFolder);
+    return std::nullopt;
+}
+
+std::optional<std::u16string> WriteCliniView(HandOff& h) { return WriteCliniViewEntries(h.dataLocation, h.patient); }
+
+std::optional<std::u16string> WriteLinkage(HandOff& h) {
+    return WriteLinkageFile(h.program, Utf16LeWithBom(BuildLinkageXml(h.patient, h.birthDate, h.further.sex)));
+}
+
+std::optional<std::u16string> BuildSwitches(HandOff& h) {
+    h.tail = BuildSwitchCommandLine(u"", h.patient);
+    return std::nullopt;
+}
+
+std::optional<std::u16string> BuildSidexis(HandOff& h) {
+    h.station = ReadSetting(Setting::SiteComputerName);
+    if (h.station.empty()) h.station = LocalComputerName();
+    return std::nullopt;
+}
+
+std::optional<std::u16string> WriteSidexis(HandOff& h) {
+    const SidexisPatient p{h.patient, h.birthDate, h.further.sex, h.further.extraText, h.station, h.hooks.now()};
     const auto n = BuildSidexisNRecord(p, ToOemBytes);
     const auto a = BuildSidexisARecord(p, ToOemBytes);
-    if (!n || !a) return RecordTooLongMessage(exchangeFile);
+    if (!n || !a) return RecordTooLongMessage(h.dataLocation);
     std::vector<uint8_t> records = *n;
     records.insert(records.end(), a->begin(), a->end());
-    return AppendExchangeRecords(exchangeFile, records);
+    return AppendExchangeRecords(h.dataLocation, records);
 }
 
-// Target 6: the bridge file, whole, before the program that may read it starts.
-std::optional<std::u16string> WriteTemplateBridgeFile(const TemplateTarget& target, const TemplateHandOff& filled) {
-    if (!target.hasBridgeFile) return std::nullopt;
-    const auto bytes = EncodeBridgeText(filled.bridgeContent, target.encoding, ToAnsiBytes, ToOemBytesOrQuestionMark);
+// The e-mail address goes as typed; the other fields trimmed. It starts no program.
+HandOffOutcome ExportToWeb(HandOff& h) {
+    h.hooks.webExport(h.owner, WebExportPatient{h.patient.lastName, h.patient.firstName, h.further.email, h.birthDate});
+    return HandOffOutcome::Accepted;
+}
+
+// A template that does not parse is refused before anything is written or started.
+std::optional<std::u16string> BuildTemplate(HandOff& h) {
+    TemplateTargetParse parse = ParseTemplateTarget(ReadTemplateTargetSettings());
+    if (!parse.ok()) return parse.error;
+    h.templates = std::move(parse.value);
+    h.filled = FillTemplateTarget(*h.templates, u"", {h.patient, h.birthDate, h.further.sex, u""}, SystemAnsiLookAlike);
+    h.tail = h.filled.commandLine;
+    return std::nullopt;
+}
+
+// The bridge file, whole, before the program that may read it starts.
+std::optional<std::u16string> WriteTemplate(HandOff& h) {
+    if (!h.templates->hasBridgeFile) return std::nullopt;
+    const auto bytes =
+        EncodeBridgeText(h.filled.bridgeContent, h.templates->encoding, ToAnsiBytes, ToOemBytesOrQuestionMark);
     if (!bytes) return u"Encodage du fichier d'échange inconnu.";
-    return WriteBridgeFile(filled.bridgePath, *bytes);
+    return WriteBridgeFile(h.filled.bridgePath, *bytes);
+}
+
+struct TargetHandOff {
+    ImagingTarget target;
+    BuildStep build;  // null: nothing follows the program
+    WriteStep write;  // null: nothing written
+    StartStep start;  // null: every hand-off refused
+};
+
+// One entry per row of the targets' table, in its order.
+constexpr TargetHandOff kTargetHandOffs[] = {
+    {ImagingTarget::None, nullptr, nullptr, nullptr},
+    {ImagingTarget::VixWin, BuildVixWin, WriteVixWin, StartProgram},
+    {ImagingTarget::CliniView, nullptr, WriteCliniView, StartProgram},
+    {ImagingTarget::LinkageFile, nullptr, WriteLinkage, StartProgram},
+    {ImagingTarget::SwitchArguments, BuildSwitches, nullptr, StartProgram},
+    {ImagingTarget::Sidexis, BuildSidexis, WriteSidexis, StartProgram},
+    {ImagingTarget::WebExport, nullptr, nullptr, ExportToWeb},
+    {ImagingTarget::Template, BuildTemplate, WriteTemplate, StartProgram},
+};
+
+constexpr bool FollowsTheTable() {
+    if (std::size(kTargetHandOffs) != std::size(kImagingTargets)) return false;
+    for (size_t i = 0; i < std::size(kImagingTargets); ++i) {
+        if (kTargetHandOffs[i].target != kImagingTargets[i].target) return false;
+    }
+    return true;
+}
+static_assert(FollowsTheTable(), "every imaging target needs its hand-off entry");
+
+// A stored value without a row starts the program alone.
+constexpr TargetHandOff kProgramAlone = {ImagingTarget::None, nullptr, nullptr, StartProgram};
+
+const TargetHandOff& HandOffOf(ImagingTarget target) {
+    for (const TargetHandOff& entry : kTargetHandOffs) {
+        if (entry.target == target) return entry;
+    }
+    return kProgramAlone;
 }
 
 // The field that a batch file cannot be handed; empty when it is the line as a whole.
@@ -86,65 +204,30 @@ HandOffOutcome HandOffPatient(HWND owner, const PatientRecord& fields, const Fur
         return HandOffOutcome::Refused;
     };
 
-    const int target = ReadSettingInt(Setting::ImagingTarget);
-    if (target == TargetNone) return refuse();
-    const std::u16string program = ReadSettingWithDefault(Setting::ProgramLocation, DefaultProgramPath(target));
-    std::u16string dataLocation;
+    // Capture: the target, its program and data location, the patient.
+    const ImagingTarget target = ImagingTargetFromSetting(ReadSettingInt(Setting::ImagingTarget));
+    const TargetHandOff& steps = HandOffOf(target);
+    if (!steps.start) return refuse();
+    HandOff h{owner, hooks, further, target};
+    h.program = ReadSettingWithDefault(Setting::ProgramLocation, DefaultProgramPath(target));
     if (const auto fallback = DefaultDataLocation(target)) {
-        dataLocation = ReadSettingWithDefault(Setting::DataLocation, *fallback);
+        h.dataLocation = ReadSettingWithDefault(Setting::DataLocation, *fallback);
     }
+    h.patient = {Trim(fields.chartNumber), Trim(fields.lastName), Trim(fields.firstName)};
+    if (RowOf(target).carriesBirthDate) h.birthDate = ParseBirthDate(further.birthDateText);
+    if (h.patient.chartNumber.empty()) return refuse();
 
-    const PatientRecord patient{Trim(fields.chartNumber), Trim(fields.lastName), Trim(fields.firstName)};
-    const std::optional<CalendarDate> birthDate =
-        CarriesBirthDate(target) ? ParseBirthDate(further.birthDateText) : std::nullopt;
-    if (patient.chartNumber.empty()) return refuse();
-    if (target == TargetVixWin && ChartNumberLeavesImagesRoot(patient.chartNumber)) {
-        return refuseWith(ChartNumberNotAFolderMessage(patient.chartNumber));
+    // Build: everything the target hands over, before anything is written.
+    if (steps.build) {
+        if (const auto refusal = steps.build(h)) return refuseWith(*refusal);
     }
+    if (steps.start != StartProgram) return steps.start(h);
 
-    // A template that does not parse is refused before anything is written or started.
-    std::optional<TemplateTarget> templates;
-    if (target == TargetTemplate) {
-        TemplateTargetParse parse = ParseTemplateTarget(ReadTemplateTargetSettings());
-        if (!parse.ok()) return refuseWith(parse.error);
-        templates = std::move(parse.value);
-    }
-
-    if (target == TargetWebExport) {
-        // The e-mail address goes as typed; the other fields trimmed.
-        hooks.webExport(owner, WebExportPatient{patient.lastName, patient.firstName, further.email, birthDate});
-        return HandOffOutcome::Accepted;
-    }
-
-    std::u16string station;
-    if (target == TargetSidexis) {
-        station = ReadSetting(Setting::SiteComputerName);
-        if (station.empty()) station = LocalComputerName();
-    }
-
-    // What follows the program on its command line, built before anything is written: a batch
-    // file that cannot be handed the patient refuses the step with nothing changed.
-    std::optional<VixWinLaunch> vixWin;
-    std::optional<TemplateHandOff> filled;
-    std::u16string tail;
-    switch (target) {
-        case TargetVixWin:
-            vixWin = BuildVixWinLaunch(u"", dataLocation, patient, SystemAnsiLookAlike);
-            tail = vixWin->commandLine;
-            break;
-        case TargetSwitchArguments: tail = BuildSwitchCommandLine(u"", patient); break;
-        case TargetTemplate:
-            filled = FillTemplateTarget(*templates, u"", {patient, birthDate, further.sex, u""}, SystemAnsiLookAlike);
-            tail = filled->commandLine;
-            break;
-        default: break;
-    }
-    // The program is found from the settings alone, once; a patient value is never part of it.
-    const std::optional<ProgramSetting> resolved = ResolveProgramSetting(program);
-    std::optional<ProgramStart> start;
-    if (resolved) {
-        start = ProgramStartFor(*resolved, tail);
-        if (!start) return refuseWith(BatchCannotCarryMessage(program, FieldBatchCannotCarry(patient)));
+    // The program is found from the settings alone, once; a patient value is never part of it. A
+    // batch file that cannot be handed the patient refuses the step with nothing changed.
+    if (const std::optional<ProgramSetting> resolved = ResolveProgramSetting(h.program)) {
+        h.start = ProgramStartFor(*resolved, h.tail);
+        if (!h.start) return refuseWith(BatchCannotCarryMessage(h.program, FieldBatchCannotCarry(h.patient)));
     }
 
     // The dump comes before any file is handed over: once it fails, nothing has been written, and
@@ -153,29 +236,11 @@ HandOffOutcome HandOffPatient(HWND owner, const PatientRecord& fields, const Fur
         if (const auto error = WriteLogFile()) return refuseWith(FileErrorMessage(*error, FileAction::Create));
     }
 
-    std::optional<std::u16string> failure;
-    switch (target) {
-        case TargetVixWin: CreateVixWinFolders(dataLocation, vixWin->patientFolder); break;
-        case TargetCliniView: failure = WriteCliniViewEntries(dataLocation, patient); break;
-        case TargetLinkageFile:
-            failure = WriteLinkageFile(program, Utf16LeWithBom(BuildLinkageXml(patient, birthDate, further.sex)));
-            break;
-        case TargetSidexis:
-            failure = AppendSidexisRecords(dataLocation,
-                                           {patient, birthDate, further.sex, further.extraText, station, hooks.now()});
-            break;
-        case TargetTemplate: failure = WriteTemplateBridgeFile(*templates, *filled); break;
-        default: break;
+    // Write, then start.
+    if (steps.write) {
+        if (const auto failure = steps.write(h)) return refuseWith(*failure);
     }
-    if (failure) return refuseWith(*failure);
-
-    // Started once, never again: what was written stays, being this patient's.
-    const unsigned long error = start ? StartImagingProgram(*start, hooks.idleWaitMs) : ERROR_FILE_NOT_FOUND;
-    if (error) {
-        hooks.showFileError(owner, ProgramNotStartedMessage(program, error));
-        return HandOffOutcome::NotStarted;
-    }
-    return HandOffOutcome::Accepted;
+    return steps.start(h);
 }
 
 }  // namespace vorbel

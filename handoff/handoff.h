@@ -40,7 +40,7 @@ struct HandOffHooks {
     unsigned long idleWaitMs = 20000;
 };
 
-// The five settings of target 6, as stored.
+// The settings of "Autre programme", as stored.
 TemplateTargetSettings ReadTemplateTargetSettings();
 
 // ErrorBeep, a warning message box, the GetAsyncKeyState sampling, GetLocalTime.

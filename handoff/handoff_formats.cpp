@@ -73,10 +73,6 @@ void PatientFields(RecordWriter& w, const SidexisPatient& p, const OemConverter&
 
 }  // namespace
 
-std::u16string_view DefaultProgramPath(int target) {
-    return target == TargetCliniView ? kDefaultCliniViewProgram : kDefaultVixWinProgram;
-}
-
 std::u16string EscapeXmlValue(std::u16string_view v) {
     std::u16string out;
     out.reserve(v.size());

@@ -13,28 +13,12 @@
 #include "handoff/template_command_line.h"
 #include "patient/calendar_date.h"
 #include "patient/patient_record.h"
+#include "settings/imaging_targets.h"
 
 namespace vorbel {
 
-// Values of the imaging-target setting. Any value not named here starts the program alone.
-enum ImagingTarget : int {
-    TargetNone = -1,  // refuse every hand-off
-    TargetVixWin = 0,
-    TargetCliniView = 1,
-    TargetLinkageFile = 2,
-    TargetSwitchArguments = 3,
-    TargetSidexis = 4,
-    TargetWebExport = 5,
-    TargetTemplate = 6,  // "Autre programme": a command-line template and an optional bridge file
-};
-
-inline constexpr char16_t kDefaultVixWinProgram[] = u"C:\\vixwin\\vixwin.exe";
-inline constexpr char16_t kDefaultCliniViewProgram[] = u"C:\\Program Files\\CliniView\\CliniView.exe";
-inline constexpr char16_t kDefaultImagesRoot[] = u"C:\\Vximages";
-inline constexpr char16_t kDefaultExchangeFile[] = u"C:\\PDATA\\siomin.sdx";
-
-// The program stored when none is: CliniView's for target 1, VixWin's for every other.
-std::u16string_view DefaultProgramPath(int target);
+// The program stored when none is, from the targets' table.
+inline std::u16string_view DefaultProgramPath(ImagingTarget target) { return RowOf(target).defaultProgram; }
 
 // "05/03/1970" and "05.03.1970": day and month on two digits, the year as it is.
 std::u16string FormatDate(const CalendarDate& d, char16_t separator);

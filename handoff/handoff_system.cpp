@@ -29,13 +29,14 @@ std::u16string CliniViewIniDefaultPath() {
     return U(path);
 }
 
-std::optional<std::u16string> DefaultDataLocation(int target) {
-    switch (target) {
-        case TargetVixWin: return std::u16string(kDefaultImagesRoot);
-        case TargetCliniView: return CliniViewIniDefaultPath();
-        case TargetSidexis: return std::u16string(kDefaultExchangeFile);
-        default: return std::nullopt;
+std::optional<std::u16string> DefaultDataLocation(ImagingTarget target) {
+    const ImagingTargetRow& row = RowOf(target);
+    switch (row.data) {
+        case DataDefault::Path: return std::u16string(row.dataPath);
+        case DataDefault::CliniViewIni: return CliniViewIniDefaultPath();
+        case DataDefault::NoData: break;
     }
+    return std::nullopt;
 }
 
 bool NamesExistingFile(std::u16string_view path) {

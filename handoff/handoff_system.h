@@ -14,9 +14,9 @@ namespace vorbel {
 // folder + "CliniView.ini".
 std::u16string CliniViewIniDefaultPath();
 
-// The data location a target reads, with the default stored when none is: the images root for
-// VixWin, the ini file for CliniView, the exchange file for Sidexis; nothing for the others.
-std::optional<std::u16string> DefaultDataLocation(int target);
+// The data location a target reads, with the default stored when none is (the targets' table);
+// nothing for a target that reads none.
+std::optional<std::u16string> DefaultDataLocation(ImagingTarget target);
 
 // The whole text names an existing file (not a folder).
 bool NamesExistingFile(std::u16string_view path);

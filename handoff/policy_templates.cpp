@@ -7,8 +7,8 @@
 
 namespace vorbel {
 
-static_assert(DefinitionOf(PolicyId::ImagingTarget).low == TargetNone &&
-              DefinitionOf(PolicyId::ImagingTarget).high == TargetTemplate);
+static_assert(DefinitionOf(PolicyId::ImagingTarget).low == StoredValue(ImagingTarget::None) &&
+              DefinitionOf(PolicyId::ImagingTarget).high == HighestStoredTarget());
 static_assert(DefinitionOf(PolicyId::BridgeFileEncoding).high == kBridgeEncodingCount - 1);
 
 std::u16string CheckPolicyTemplate(Setting setting, std::u16string_view text) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/imaging_targets.h"
 #include "settings/setting_names.h"
 
 namespace vorbel {
@@ -57,10 +58,11 @@ struct PolicyDefinition {
 };
 
 // The one list of the policy values Vorbel reads. The Group Policy templates describe exactly
-// these (a test compares them). Ranges: target -1 (refuse) to 6 (another program), encodings 0
-// to 4 (the hand-off checks both against its own lists).
+// these (a test compares them). Ranges: the targets of the targets' table, encodings 0 to 4 (the
+// hand-off checks both against its own lists).
 inline constexpr std::array<PolicyDefinition, kPolicyCount> kPolicyDefinitions = {{
-    {PolicyId::ImagingTarget, u"ImagingTarget", PolicyKind::Number, Setting::ImagingTarget, -1, 6},
+    {PolicyId::ImagingTarget, u"ImagingTarget", PolicyKind::Number, Setting::ImagingTarget, LowestStoredTarget(),
+     HighestStoredTarget()},
     {PolicyId::ProgramLocation, u"ProgramLocation", PolicyKind::Path, Setting::ProgramLocation},
     {PolicyId::DataLocation, u"DataLocation", PolicyKind::Path, Setting::DataLocation},
     {PolicyId::CommandLineConvention, u"CommandLineConvention", PolicyKind::Convention, Setting::CommandLineConvention,

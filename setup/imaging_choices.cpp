@@ -1,10 +1,26 @@
 #include "setup/imaging_choices.h"
 
+#include <iterator>
+
 #include "text/text.h"
 
 namespace vorbel {
+namespace {
 
-const OfferedTarget* OfferedTargetFor(int target) {
+constexpr bool ButtonsFollowTheTable() {
+    size_t offered = 0;
+    for (const ImagingTargetRow& row : kImagingTargets) offered += row.offeredBySetup ? 1 : 0;
+    if (offered != std::size(kOfferedTargets)) return false;
+    for (const OfferedTarget& button : kOfferedTargets) {
+        if (!RowOf(button.target).offeredBySetup) return false;
+    }
+    return true;
+}
+static_assert(ButtonsFollowTheTable(), "every target Setup offers needs its button, and only those");
+
+}  // namespace
+
+const OfferedTarget* OfferedTargetFor(ImagingTarget target) {
     for (const OfferedTarget& offered : kOfferedTargets) {
         if (offered.target == target) return &offered;
     }
@@ -18,21 +34,10 @@ const OfferedTarget* OfferedTargetOfButton(int button) {
     return nullptr;
 }
 
-std::u16string KeptTargetNote(int target, bool byPolicy) {
-    std::u16string name;
-    switch (target) {
-        case TargetNone: name = u"aucune (liaisons refusées)"; break;
-        case TargetLinkageFile: name = u"fichier de liaison"; break;
-        case TargetSwitchArguments: name = u"programme avec arguments"; break;
-        case TargetSidexis: name = u"fichier d'échange Sidexis"; break;
-        case TargetWebExport: name = u"export web"; break;
-        default: name = u"n° " + DecimalText(target) + u" (programme lancé seul)"; break;
-    }
+std::u16string KeptTargetNote(ImagingTarget target, bool byPolicy) {
+    const std::u16string name = HasRow(target) ? std::u16string(RowOf(target).label)
+                                               : u"n° " + DecimalText(StoredValue(target)) + u" (programme lancé seul)";
     return u"Cible : " + name + (byPolicy ? u", réglée par l'administrateur" : u", réglée par l'installation");
-}
-
-std::u16string KeptTargetDataLabel(int target) {
-    return target == TargetSidexis ? u"Fichier d'échange Sidexis" : u"Emplacement des données";
 }
 
 }  // namespace vorbel

@@ -75,7 +75,7 @@ void CSetupDialog::Load() {
     }
     FillConventionList();
 
-    const int target = ReadSettingInt(Setting::ImagingTarget);
+    const ImagingTarget target = ImagingTargetFromSetting(ReadSettingInt(Setting::ImagingTarget));
     templates_ = ReadTemplateTargetSettings();
     if (const OfferedTarget* offered = OfferedTargetFor(target)) {
         SelectImagingProgram(offered->button);
@@ -83,7 +83,7 @@ void CSetupDialog::Load() {
         ShowKeptTarget(target);
     }
     const std::u16string data = ReadSetting(Setting::DataLocation);
-    if (!data.empty() && target != TargetTemplate) SetItemText(IDC_DATA_LOCATION, data);
+    if (!data.empty() && target != ImagingTarget::Template) SetItemText(IDC_DATA_LOCATION, data);
     const std::u16string program = ReadSetting(Setting::ProgramLocation);
     if (!program.empty()) SetItemText(IDC_PROGRAM_LOCATION, program);
     const std::u16string* startup = policy_.Value(PolicyId::StartWithWindows);
@@ -168,12 +168,12 @@ void CSetupDialog::SelectImagingProgram(int button) {
     SetItemText(IDC_TARGET_NOTE, u"");
     Enable(IDC_BROWSE_PROGRAM, true);
     Enable(IDC_BROWSE_DATA, true);
-    if (offered->target == TargetTemplate) {
+    if (offered->target == ImagingTarget::Template) {
         ShowOtherProgram();
         ApplyPolicy();
         return;
     }
-    SetItemText(IDC_DATA_LOCATION_LABEL, offered->dataLabel);
+    SetItemText(IDC_DATA_LOCATION_LABEL, DataLocationLabel(offered->target));
     SetItemText(IDC_DATA_LOCATION, DefaultDataLocation(offered->target).value_or(u""));
     SetItemText(IDC_PROGRAM_LOCATION, std::u16string(DefaultProgramPath(offered->target)));
     ApplyPolicy();
@@ -186,12 +186,12 @@ const OfferedTarget* CSetupDialog::CheckedTarget() const {
     return nullptr;
 }
 
-void CSetupDialog::ShowKeptTarget(int target) {
+void CSetupDialog::ShowKeptTarget(ImagingTarget target) {
     targetKept_ = true;
     for (const OfferedTarget& offered : kOfferedTargets) SetChecked(offered.button, false);
     targetNote_ = KeptTargetNote(target, policy_.Controls(Setting::ImagingTarget));
     SetItemText(IDC_TARGET_NOTE, targetNote_);
-    SetItemText(IDC_DATA_LOCATION_LABEL, KeptTargetDataLabel(target));
+    SetItemText(IDC_DATA_LOCATION_LABEL, DataLocationLabel(target));
     // What the hand-off would use: the stored texts replace these when there are any.
     SetItemText(IDC_DATA_LOCATION, DefaultDataLocation(target).value_or(u""));
     SetItemText(IDC_PROGRAM_LOCATION, std::u16string(DefaultProgramPath(target)));
@@ -204,7 +204,7 @@ bool CSetupDialog::OtherProgramChosen() const { return IsChecked(IDC_OTHER_PROGR
 
 // Another program has no default: the practice names it, and its templates stay as they were.
 void CSetupDialog::ShowOtherProgram() {
-    SetItemText(IDC_DATA_LOCATION_LABEL, OfferedTargetFor(TargetTemplate)->dataLabel);
+    SetItemText(IDC_DATA_LOCATION_LABEL, DataLocationLabel(ImagingTarget::Template));
     SetItemText(IDC_DATA_LOCATION, TemplateTargetSummary(templates_));
     SetItemText(IDC_PROGRAM_LOCATION, u"");
 }
@@ -275,8 +275,8 @@ bool CSetupDialog::Save() {
         const OfferedTarget* checked = CheckedTarget();
         const OfferedTarget* chosen = checked ? checked : &kOfferedTargets[0];
         WriteSetting(Setting::ProgramLocation, ItemText(IDC_PROGRAM_LOCATION));
-        WriteSetting(Setting::ImagingTarget, DecimalText(chosen->target));
-        if (chosen->target == TargetTemplate) {
+        WriteSetting(Setting::ImagingTarget, DecimalText(StoredValue(chosen->target)));
+        if (chosen->target == ImagingTarget::Template) {
             WriteTemplateTargetSettings(templates_);
         } else {
             WriteSetting(Setting::DataLocation, ItemText(IDC_DATA_LOCATION));
@@ -307,8 +307,8 @@ void CSetupDialog::BrowseProgram() {
     if (targetKept_) return;
     // With no button checked, CliniView's title, as before.
     const OfferedTarget* checked = CheckedTarget();
-    const OfferedTarget* chosen = checked ? checked : OfferedTargetFor(TargetCliniView);
-    BrowseFileInto(IDC_PROGRAM_LOCATION, L"EXE", chosen->programBrowseTitle);
+    const OfferedTarget* chosen = checked ? checked : OfferedTargetFor(ImagingTarget::CliniView);
+    BrowseFileInto(IDC_PROGRAM_LOCATION, L"EXE", W(std::u16string(RowOf(chosen->target).programTitle)));
 }
 
 void CSetupDialog::BrowseData() {

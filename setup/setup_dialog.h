@@ -7,6 +7,7 @@
 #include <string>
 
 #include "handoff/template_target.h"
+#include "settings/imaging_targets.h"
 #include "settings/policy.h"
 #include "setup/field_picker.h"
 #include "setup/shell_choosers.h"
@@ -39,7 +40,7 @@ private:
     // An offered target's button: checked, with its label and default locations.
     void SelectImagingProgram(int button);
     // A target Setup does not offer: shown with its stored locations and kept by OK.
-    void ShowKeptTarget(int target);
+    void ShowKeptTarget(ImagingTarget target);
     // The offered target whose button is checked; null when none is.
     const OfferedTarget* CheckedTarget() const;
     void BrowseProgram();

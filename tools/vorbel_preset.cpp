@@ -217,8 +217,10 @@ int wmain() {
         if (!any) return 0;
     }
     if (!any) return Fail(L"rien à enregistrer.", L"");
-    if (!target.empty() && !InRange(target, -1, TargetTemplate)) {
-        return Fail(L"logiciel d'imagerie invalide (de -1 à 6) :", W(target));
+    if (!target.empty() && !InRange(target, LowestStoredTarget(), HighestStoredTarget())) {
+        const std::u16string message = u"logiciel d'imagerie invalide (de " + DecimalText(LowestStoredTarget()) +
+                                       u" à " + DecimalText(HighestStoredTarget()) + u") :";
+        return Fail(W(message), W(target));
     }
     if (!encoding.empty() && !InRange(encoding, 0, kBridgeEncodingCount - 1)) {
         return Fail(L"encodage du fichier d'échange invalide (de 0 à 4) :", W(encoding));

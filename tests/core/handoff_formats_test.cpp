@@ -403,9 +403,9 @@ TEST(LineBreaksInValues, BecomeSpacesInEveryFileFormat) {
 }
 
 TEST(HandOffDefaults, ProgramByTarget) {
-    EXPECT_EQ(DefaultProgramPath(TargetCliniView), u"C:\\Program Files\\CliniView\\CliniView.exe");
-    for (int target : {-1, 0, 2, 3, 4, 5, 7}) {
-        EXPECT_EQ(DefaultProgramPath(target), u"C:\\vixwin\\vixwin.exe");
+    EXPECT_EQ(DefaultProgramPath(ImagingTarget::CliniView), u"C:\\Program Files\\CliniView\\CliniView.exe");
+    for (int target : {-1, 0, 2, 3, 4, 5, 6, 9}) {
+        EXPECT_EQ(DefaultProgramPath(ImagingTargetFromSetting(target)), u"C:\\vixwin\\vixwin.exe");
     }
 }
 
