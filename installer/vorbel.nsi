@@ -5,6 +5,7 @@
 ;   "Autre programme" (/TARGET=6): [/ARGUMENTS='template'] [/BRIDGEPATH='template']
 ;   [/BRIDGECONTENT='template' or /BRIDGECONTENTFILE="file, UTF-8 or UTF-16"] [/ENCODING=0..4]
 ;   [/XMLESCAPE=0|1]
+;   VDDS-media (/TARGET=7): [/VDDSPROGRAM=section of the program in VDDS_MMI.INI]
 ; Values holding spaces or slashes go in double quotes: /PROGRAM="C:\Program Files\X\x.exe";
 ; templates, which hold double quotes, in single quotes.
 ; -DX64 makes the installer of the x64 build: a 64-bit installer that installs into the 64-bit
