@@ -34,7 +34,8 @@ bool ProtectForUserAlone(const std::u16string& folder) {
         !AddAccessAllowedAceEx(dacl, ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, GENERIC_ALL, sid))
         return false;
     SECURITY_DESCRIPTOR sd;
-    if (!InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION) || !SetSecurityDescriptorDacl(&sd, TRUE, dacl, FALSE) ||
+    if (!InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(&sd, TRUE, dacl, FALSE) ||
         !SetSecurityDescriptorControl(&sd, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
         return false;
     return SetFileSecurityW(W(folder), DACL_SECURITY_INFORMATION, &sd) != FALSE;
@@ -63,8 +64,8 @@ std::optional<std::string> ReadVddsFile(const std::u16string& path) {
     if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxFileBytes) return std::nullopt;
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     DWORD read = 0;
-    if (!bytes.empty() && (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                           read != bytes.size()))
+    if (!bytes.empty() &&
+        (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size()))
         return std::nullopt;
     return bytes;
 }
@@ -74,7 +75,8 @@ VddsRegistryRead ReadVddsRegistry() {
     const std::u16string path = VddsRegistryPath();
     const std::optional<std::string> bytes = ReadVddsFile(path);
     if (!bytes) {
-        result.error = u"Aucun programme n'est inscrit pour VDDS-media : le fichier " + path + u" est absent ou illisible.";
+        result.error =
+            u"Aucun programme n'est inscrit pour VDDS-media : le fichier " + path + u" est absent ou illisible.";
         return result;
     }
     std::optional<std::vector<VddsProgram>> programs = ListVddsImagingPrograms(*bytes);
@@ -99,9 +101,8 @@ VddsProgramFound FindVddsProgram(const std::u16string& section) {
         if (!section.empty() && SameIniName(p.section, section)) {
             found.program = std::move(p);
             if (Trim(found.program.patDatImport).empty())
-                found.error = u"Le programme d'imagerie « " + ProgramLabel(found.program) +
-                              u" » n'indique dans " + VddsRegistryPath() +
-                              u" aucun programme à démarrer (PATDATIMPORT).";
+                found.error = u"Le programme d'imagerie « " + ProgramLabel(found.program) + u" » n'indique dans " +
+                              VddsRegistryPath() + u" aucun programme à démarrer (PATDATIMPORT).";
             return found;
         }
     }
@@ -133,8 +134,7 @@ std::u16string NewPrivateExchangeFile() {
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    return folder + u"\\patient-" + DecimalText(GetCurrentProcessId()) + u"-" +
-           DecimalText(GetTickCount()) + u".ini";
+    return folder + u"\\patient-" + DecimalText(GetCurrentProcessId()) + u"-" + DecimalText(GetTickCount()) + u".ini";
 }
 
 ExchangeFileHolder::~ExchangeFileHolder() {

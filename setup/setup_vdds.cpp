@@ -45,8 +45,8 @@ void CSetupDialog::ShowVddsPrograms() {
         if (SameIniName(p.section, storedVddsProgram_)) selected = static_cast<int>(&p - vddsPrograms_.data());
     }
     // IT's choice that the registry does not list leaves none chosen: OK says so.
-    if (policy_.Controls(Setting::VddsProgram) && (selected < 0 || !SameIniName(vddsPrograms_[selected].section,
-                                                                                  storedVddsProgram_)))
+    if (policy_.Controls(Setting::VddsProgram) &&
+        (selected < 0 || !SameIniName(vddsPrograms_[selected].section, storedVddsProgram_)))
         selected = -1;
     SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     ShowChosenVddsProgram();
@@ -67,8 +67,8 @@ bool CSetupDialog::RefuseVdds() {
         refusal = vddsError_;
     } else if (index < 0 || index >= static_cast<int>(vddsPrograms_.size())) {
         refusal = u"Choisissez le programme d'imagerie inscrit pour VDDS-media.";
-    } else if (!policy_.Controls(Setting::VddsProgram) && !CanStoreExactly(Setting::VddsProgram,
-                                                                           vddsPrograms_[index].section)) {
+    } else if (!policy_.Controls(Setting::VddsProgram) &&
+               !CanStoreExactly(Setting::VddsProgram, vddsPrograms_[index].section)) {
         refusal = u"Le nom de section de ce programme ne peut pas être enregistré.";
     } else {
         return false;

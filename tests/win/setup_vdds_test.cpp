@@ -61,9 +61,10 @@ protected:
 };
 
 TEST_F(SetupVddsTest, ListsTheRegisteredProgramsAndStoresTheChosenSection) {
-    ASSERT_NO_FATAL_FAILURE(WriteRegistry(
-        "[PVS]\r\nNAME1=PRAXIS\r\n[BVS]\r\nNAME1=IMAGO\r\nNAME2=OTHER\r\n[IMAGO]\r\nNAME=Imago 3D\r\n"
-        "PATDATIMPORT=C:\\Imago\\import.exe\r\n[OTHER]\r\nPATDATIMPORT=C:\\Other\\o.exe\r\n[PRAXIS]\r\nNAME=Praxis\r\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        WriteRegistry("[PVS]\r\nNAME1=PRAXIS\r\n[BVS]\r\nNAME1=IMAGO\r\nNAME2=OTHER\r\n[IMAGO]\r\nNAME=Imago 3D\r\n"
+                      "PATDATIMPORT=C:\\Imago\\import.exe\r\n[OTHER]\r\nPATDATIMPORT=C:\\Other\\o.exe\r\n[PRAXIS]"
+                      "\r\nNAME=Praxis\r\n"));
     Store(Setting::ProgramLocation, u"D:\\vx.exe");
     Store(Setting::VddsProgram, u"other");
     std::vector<std::wstring> items;
@@ -122,8 +123,8 @@ TEST_F(SetupVddsTest, ARegistryWithoutImagingProgramsKeepsTheEarlierChoice) {
     } cases[] = {
         {nullptr, L"Aucun programme n'est inscrit pour VDDS-media : le fichier " + RegistryFile() +
                       L" est absent ou illisible."},
-        {"[PVS]\r\nNAME1=PRAXIS\r\n", L"Aucun programme d'imagerie n'est inscrit pour VDDS-media dans " +
-                                           RegistryFile() + L"."},
+        {"[PVS]\r\nNAME1=PRAXIS\r\n",
+         L"Aucun programme d'imagerie n'est inscrit pour VDDS-media dans " + RegistryFile() + L"."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.registry ? c.registry : "none");

@@ -63,7 +63,8 @@ protected:
 
     // Another program's entries, then the stand-in's own registration.
     void Register() {
-        WriteFileBytes(RegistryFile(), "[BVS]\r\nNAME1=OTHER\r\n[OTHER]\r\nNAME=Autre\r\nPATDATIMPORT=C:\\nowhere.exe\r\n");
+        WriteFileBytes(RegistryFile(),
+                       "[BVS]\r\nNAME1=OTHER\r\n[OTHER]\r\nNAME=Autre\r\nPATDATIMPORT=C:\\nowhere.exe\r\n");
         ASSERT_EQ(RunProcess(L"\"" + TestBinDir() + L"vdds_standin.exe\" /register", Scaled(10000)), 0);
     }
 
