@@ -247,7 +247,7 @@ TEST_F(HandOffTest, SidexisWithoutStationNameWritesTheComputerNameThreeTimes) {
 }
 
 TEST_F(HandOffTest, AnyOtherTargetStartsTheProgramAloneAndWritesNothing) {
-    Set(Setting::ImagingTarget, u"7");
+    Set(Setting::ImagingTarget, u"8");
     Set(Setting::ProgramLocation, StandInExe());
 
     ExpectAcceptedQuietly(HandOff({u"42", u"A B", u"C"}));

@@ -92,7 +92,7 @@ TEST_F(PolicyTest, AWrongValueIsIgnoredWithOneLineAndTheUsersSettingApplies) {
         EXPECT_EQ(ReadSetting(Setting::BridgeFileContent), u"[Patient]\r\nID={DOSSIER}");
     }
     const std::u16string& log = TheDiagnosticLog().Text();
-    EXPECT_EQ(Count(log, u"Policy ImagingTarget (HKLM) ignored: out of range -1..6: 9\r\n"), 1u) << ToUtf8(log);
+    EXPECT_EQ(Count(log, u"Policy ImagingTarget (HKLM) ignored: out of range -1..7: 9\r\n"), 1u) << ToUtf8(log);
     EXPECT_EQ(Count(log, u"Policy ProgramLocation (HKLM) ignored: not REG_SZ\r\n"), 1u);
     EXPECT_EQ(Count(log, u"Policy ArgumentTemplate (HKLM) ignored: "), 1u);
 }
