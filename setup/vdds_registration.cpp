@@ -1,0 +1,23 @@
+#include "setup/vdds_registration.h"
+
+#include "handoff/vdds_files.h"
+#include "win/message_box.h"
+#include "win/module_path.h"
+
+namespace vorbel {
+
+void ShowVddsRegistration(HWND button) {
+    SetWindowTextW(button,
+                   VorbelRegisteredForVdds(VddsMmiPath()) ? L"Retirer de VDDS-media" : L"Inscrire pour VDDS-media");
+}
+
+void ToggleVddsRegistration(HWND owner, HWND button) {
+    const std::u16string registry = VddsMmiPath();
+    const std::optional<std::u16string> error = VorbelRegisteredForVdds(registry)
+                                                    ? UnregisterVorbelForVdds(registry)
+                                                    : RegisterVorbelForVdds(registry, OwnModulePath());
+    if (error) ShowWarning(owner, *error);
+    ShowVddsRegistration(button);
+}
+
+}  // namespace vorbel
