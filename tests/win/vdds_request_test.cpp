@@ -358,7 +358,7 @@ TEST(VddsRegistryFileTest, RegisteringAndUnregisteringKeepEveryOtherByte) {
     EXPECT_EQ(Read(registry), listed) << "listed once";
 
     EXPECT_EQ(UnregisterVorbelForVdds(U(registry.c_str())), std::nullopt);
-    EXPECT_EQ(Read(registry).substr(0, others.size()), others);
+    EXPECT_EQ(Read(registry), others + "\r\n") << "but the line break that ends the last line now";
     EXPECT_FALSE(VorbelRegisteredForVdds(U(registry.c_str())));
 }
 
