@@ -110,7 +110,6 @@ public:
     }
 
 protected:
-
     // The answer once READY=1 is in the file; nullopt when none came in time.
     std::optional<VddsAnswer> WaitForAnswer(DWORD timeoutMs = 20000) const {
         std::optional<VddsAnswer> answer;
