@@ -5,6 +5,7 @@
 
 #include "handoff/handoff_formats.h"
 #include "handoff/program_start.h"
+#include "handoff/vdds_link.h"
 #include "settings/settings.h"
 #include "text/text.h"
 #include "win/scoped.h"
@@ -77,10 +78,8 @@ BOOL CALLBACK FindProgramWindow(HWND window, LPARAM param) {
     return FALSE;
 }
 
-// A shown top-level window of a process started from the configured program P.
-HWND FindWindowOfProgram(ImagingTarget target) {
-    std::u16string program = Trim(ReadSetting(Setting::ProgramLocation));
-    if (program.empty()) program = DefaultProgramPath(target);
+// A shown top-level window of a process started from `program`.
+HWND FindWindowOfProgram(const std::u16string& program) {
     // P may carry its own arguments: the program is the file it names, split as at its start.
     const auto resolved = ResolveProgramSetting(program);
     if (!resolved) return nullptr;
@@ -126,7 +125,17 @@ ImagingWindowLookup FindOpenImagingProgram(ImagingTarget target) {
     switch (row.window) {
         case WindowLookup::NoWindow: break;
         case WindowLookup::WindowClass: found.window = FindWindowW(ToWide(row.windowClass).c_str(), nullptr); break;
-        case WindowLookup::ProgramProcess: found.window = FindWindowOfProgram(target); break;
+        case WindowLookup::ProgramProcess: {
+            std::u16string program = Trim(ReadSetting(Setting::ProgramLocation));
+            if (program.empty()) program = DefaultProgramPath(target);
+            found.window = FindWindowOfProgram(program);
+            break;
+        }
+        case WindowLookup::RegisteredProgram: {
+            const VddsProgramFound registered = FindVddsProgram(ReadSetting(Setting::VddsProgram));
+            if (registered.error.empty()) found.window = FindWindowOfProgram(Trim(registered.program.patDatImport));
+            break;
+        }
         case WindowLookup::CliniViewHandle: {
             found = ReadCliniViewWindowHandle();
             const HWND window = found.window;

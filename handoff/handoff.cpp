@@ -1,6 +1,7 @@
 #include "handoff/handoff.h"
 
 #include <iterator>
+#include <memory>
 
 #include "handoff/file_error_message.h"
 #include "handoff/handoff_files.h"
@@ -8,6 +9,7 @@
 #include "handoff/program_command.h"
 #include "handoff/program_start.h"
 #include "handoff/template_target.h"
+#include "handoff/vdds_link.h"
 #include "handoff/web_export.h"
 #include "settings/log_file.h"
 #include "settings/settings.h"
@@ -38,6 +40,9 @@ struct HandOff {
     std::u16string station{};
     std::optional<TemplateTarget> templates{};
     TemplateHandOff filled{};
+    std::u16string vddsLabel{};
+    std::u16string exchangeFile{};
+    std::unique_ptr<ExchangeFileHolder> exchangeHolder{};  // deletes the file however the link ends
 };
 
 // A target's steps. build may refuse, with the message shown, before anything is written; write
@@ -121,11 +126,60 @@ std::optional<std::u16string> WriteTemplate(HandOff& h) {
     return WriteBridgeFile(h.filled.bridgePath, *bytes);
 }
 
+// The registered program is read at each link: the registry is the practice's, not ours.
+std::optional<std::u16string> BuildVdds(HandOff& h) {
+    VddsProgramFound found = FindVddsProgram(ReadSetting(Setting::VddsProgram));
+    if (!found.error.empty()) return found.error;
+    h.program = Trim(found.program.patDatImport);
+    h.vddsLabel = found.program.name.empty() ? found.program.section : found.program.name;
+    h.exchangeFile = NewPrivateExchangeFile();
+    if (h.exchangeFile.empty()) return u"Le dossier du fichier d'échange VDDS-media n'a pas pu être créé.";
+    h.exchangeHolder = std::make_unique<ExchangeFileHolder>(h.exchangeFile);
+    h.tail = u" \"" + h.exchangeFile + u"\"";
+    return std::nullopt;
+}
+
+std::optional<std::u16string> WriteVdds(HandOff& h) {
+    VddsPatient p;
+    p.practiceProgram = u"Vorbel";
+    p.imagingProgram = ReadSetting(Setting::VddsProgram);
+    p.patient = h.patient;
+    p.birthDate = h.birthDate;
+    p.sex = h.further.sex;
+    const std::string bytes = BuildVddsExchangeFile(p);
+    return WriteBridgeFile(h.exchangeFile, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+// The program answers in the file; a link it refuses or never answers is refused, so that the
+// button does not take it for done. A cancel was the user's own: nothing to tell.
+HandOffOutcome StartVdds(HandOff& h) {
+    const HandOffOutcome started = StartProgram(h);
+    if (started != HandOffOutcome::Accepted) return started;
+    const VddsWaitResult wait = AwaitVddsAnswer(h.owner, h.exchangeFile, h.vddsLabel, VddsAnswerSeconds());
+    switch (wait.end) {
+        case VddsWaitEnd::Cancelled: return HandOffOutcome::Refused;
+        case VddsWaitEnd::NoAnswer:
+            h.hooks.showFileError(h.owner, u"Le programme d'imagerie « " + h.vddsLabel +
+                                               u" » n'a pas répondu (VDDS-media) : le patient ne lui a peut-être "
+                                               u"pas été transmis.");
+            return HandOffOutcome::Refused;
+        case VddsWaitEnd::Answered: break;
+    }
+    if (wait.answer.errorLevel == 0) return HandOffOutcome::Accepted;
+    std::u16string text = u"Le programme d'imagerie « " + h.vddsLabel + u" » a refusé le patient (erreur " +
+                          DecimalText(wait.answer.errorLevel) + u")";
+    const std::u16string reason = Trim(wait.answer.errorText);
+    text += reason.empty() ? u"." : u" : " + reason;
+    h.hooks.showFileError(h.owner, text);
+    return HandOffOutcome::Refused;
+}
+
 struct TargetHandOff {
     ImagingTarget target;
     BuildStep build;  // null: nothing follows the program
     WriteStep write;  // null: nothing written
     StartStep start;  // null: every hand-off refused
+    bool startsProgram = true;
 };
 
 // One entry per row of the targets' table, in its order.
@@ -136,8 +190,9 @@ constexpr TargetHandOff kTargetHandOffs[] = {
     {ImagingTarget::LinkageFile, nullptr, WriteLinkage, StartProgram},
     {ImagingTarget::SwitchArguments, BuildSwitches, nullptr, StartProgram},
     {ImagingTarget::Sidexis, BuildSidexis, WriteSidexis, StartProgram},
-    {ImagingTarget::WebExport, nullptr, nullptr, ExportToWeb},
+    {ImagingTarget::WebExport, nullptr, nullptr, ExportToWeb, false},
     {ImagingTarget::Template, BuildTemplate, WriteTemplate, StartProgram},
+    {ImagingTarget::VddsMedia, BuildVdds, WriteVdds, StartVdds},
 };
 
 constexpr bool FollowsTheTable() {
@@ -221,7 +276,7 @@ HandOffOutcome HandOffPatient(HWND owner, const PatientRecord& fields, const Fur
     if (steps.build) {
         if (const auto refusal = steps.build(h)) return refuseWith(*refusal);
     }
-    if (steps.start != StartProgram) return steps.start(h);
+    if (!steps.startsProgram) return steps.start(h);
 
     // The program is found from the settings alone, once; a patient value is never part of it. A
     // batch file that cannot be handed the patient refuses the step with nothing changed.

@@ -12,6 +12,10 @@ namespace {
 
 constexpr char16_t kDefaultDateFormat[] = u"JJ/MM/AAAA";
 constexpr char16_t kDefaultSexLetters[] = u"MF";
+constexpr char16_t kBadSexFormat[] =
+    u"\u00a0: il faut deux caractères, pour homme puis pour femme, comme {SEXE:HF}, ou des mots "
+    u"séparés par |, pour homme, pour femme et, si l'on veut, pour un sexe inconnu, comme "
+    u"{SEXE:Male|Female} ou {SEXE:1|2|3}.";
 
 struct FieldName {
     std::u16string_view name;
@@ -86,6 +90,37 @@ std::u16string FormatBirthDate(const CalendarDate& d, std::u16string_view format
     return out;
 }
 
+// The words of {SEXE:a|b[|c]}; at least two, as the format holds a bar.
+std::vector<std::u16string> SplitSexWords(std::u16string_view format) {
+    std::vector<std::u16string> words;
+    size_t start = 0;
+    for (size_t bar = format.find(u'|'); bar != std::u16string_view::npos; bar = format.find(u'|', start)) {
+        words.emplace_back(format.substr(start, bar - start));
+        start = bar + 1;
+    }
+    words.emplace_back(format.substr(start));
+    return words;
+}
+
+// 1 to 9999 written in decimal digits alone; 0 for anything else.
+size_t ParseLength(std::u16string_view format) {
+    if (format.empty() || format.size() > 4) return 0;
+    size_t n = 0;
+    for (char16_t c : format) {
+        if (c < u'0' || c > u'9') return 0;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// The first `length` characters, never half of a surrogate pair.
+std::u16string Cut(std::u16string value, size_t length) {
+    if (length == 0 || value.size() <= length) return value;
+    if (IsHighSurrogate(value[length - 1])) --length;
+    value.resize(length);
+    return value;
+}
+
 // Checks one field, written whole as "{...}" in the message; empty error when it is valid.
 std::u16string ParseField(std::u16string_view whole, std::u16string_view inside, BridgeFileField fileField,
                           TemplatePart& part) {
@@ -115,15 +150,29 @@ std::u16string ParseField(std::u16string_view whole, std::u16string_view inside,
             }
             return u"";
         case TemplateField::Sex:
-            if (!hasFormat) {
+            if (format.find(u'|') != std::u16string_view::npos) {
+                part.sexWords = SplitSexWords(format);
+                if (part.sexWords.size() > 3 ||
+                    std::any_of(format.begin(), format.end(), [](char16_t c) { return c < 0x20; }))
+                    return Quoted(whole) + kBadSexFormat;
+            } else if (!hasFormat) {
                 part.text = kDefaultSexLetters;
             } else if (format.size() != 2 || IsSurrogate(format[0]) || IsSurrogate(format[1]) || format[0] < 0x20 ||
                        format[1] < 0x20) {
-                return Quoted(whole) +
-                       u"\u00a0: il faut deux caractères, pour homme puis pour femme, "
-                       u"comme {SEXE:HF}.";
+                return Quoted(whole) + kBadSexFormat;
             } else {
                 part.text = format;
+            }
+            return u"";
+        case TemplateField::ChartNumber:
+        case TemplateField::LastName:
+        case TemplateField::FirstName:
+            if (!hasFormat) return u"";
+            part.maxLength = ParseLength(format);
+            if (part.maxLength == 0) {
+                return Quoted(whole) +
+                       u"\u00a0: seule une longueur de 1 à 9999 caractères peut suivre ce champ, "
+                       u"comme {NOM:30}.";
             }
             return u"";
         case TemplateField::BridgeFile:
@@ -163,7 +212,7 @@ TemplateParse ParsePatientTemplate(std::u16string_view text, BridgeFileField fil
     TemplateParse result;
     std::u16string literal;
     const auto flush = [&] {
-        if (!literal.empty()) result.value.parts.push_back({std::nullopt, std::move(literal)});
+        if (!literal.empty()) result.value.parts.push_back({std::nullopt, std::move(literal), {}, 0});
         literal.clear();
     };
     for (size_t i = 0; i < text.size(); ++i) {
@@ -213,11 +262,15 @@ TemplateParse ParsePatientTemplate(std::u16string_view text, BridgeFileField fil
 std::u16string PartValue(const TemplatePart& part, const TemplateValues& values) {
     if (!part.field) return part.text;
     switch (*part.field) {
-        case TemplateField::ChartNumber: return values.patient.chartNumber;
-        case TemplateField::LastName: return values.patient.lastName;
-        case TemplateField::FirstName: return values.patient.firstName;
+        case TemplateField::ChartNumber: return Cut(values.patient.chartNumber, part.maxLength);
+        case TemplateField::LastName: return Cut(values.patient.lastName, part.maxLength);
+        case TemplateField::FirstName: return Cut(values.patient.firstName, part.maxLength);
         case TemplateField::BirthDate: return values.birthDate ? FormatBirthDate(*values.birthDate, part.text) : u"";
         case TemplateField::Sex:
+            if (!part.sexWords.empty()) {
+                if (!values.sex) return part.sexWords.size() > 2 ? part.sexWords[2] : u"";
+                return part.sexWords[*values.sex == 0 ? 0 : 1];
+            }
             if (!values.sex || part.text.size() != 2) return u"";
             return std::u16string(1, *values.sex == 0 ? part.text[0] : part.text[1]);
         case TemplateField::BridgeFile: return values.bridgeFile;

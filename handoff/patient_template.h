@@ -1,7 +1,8 @@
 // The small template language by which a practice describes what an imaging program of its own
-// is handed: fields in braces ({DOSSIER}, {NOM}, {PRENOM}, {NAISSANCE[:format]}, {SEXE[:HF]},
-// {FICHIER}) and literal text, "{{" and "}}" for braces. Parsing is strict: anything else in
-// braces, or a brace left open, is an error whose French message names the bad part.
+// is handed: fields in braces ({DOSSIER[:length]}, {NOM[:length]}, {PRENOM[:length]},
+// {NAISSANCE[:format]}, {SEXE[:HF]} or {SEXE:male|female[|unknown]}, {FICHIER}) and literal text, "{{" and "}}" for
+// braces. Parsing is strict: anything else in braces, or a brace left open, is an error whose French message names the
+// bad part.
 #pragma once
 
 #include <optional>
@@ -17,10 +18,12 @@ namespace vorbel {
 enum class TemplateField { ChartNumber, LastName, FirstName, BirthDate, Sex, BridgeFile };
 
 // Literal text, or a field with its checked format (birth date: the date format; sex: the
-// characters for male then female).
+// characters for male then female, or its words).
 struct TemplatePart {
     std::optional<TemplateField> field;
     std::u16string text;
+    std::vector<std::u16string> sexWords;  // male, female and, when given, unknown
+    size_t maxLength = 0;                  // a text field cut to this many characters; 0: whole
 };
 
 struct PatientTemplate {

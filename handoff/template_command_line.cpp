@@ -97,7 +97,7 @@ private:
         if (!current_.empty() && !current_.back().part.field && current_.back().quoted == quoted_) {
             current_.back().part.text += text;
         } else {
-            current_.push_back({{std::nullopt, text}, quoted_});
+            current_.push_back({{std::nullopt, text, {}, 0}, quoted_});
         }
     }
     void EndArgument() {

@@ -5,6 +5,7 @@
 ;   "Autre programme" (/TARGET=6): [/ARGUMENTS='template'] [/BRIDGEPATH='template']
 ;   [/BRIDGECONTENT='template' or /BRIDGECONTENTFILE="file, UTF-8 or UTF-16"] [/ENCODING=0..4]
 ;   [/XMLESCAPE=0|1]
+;   VDDS-media (/TARGET=7): [/VDDSPROGRAM=section of the program in VDDS_MMI.INI]
 ;   [/VDDS=1]: lists Vorbel in %WINDIR%\VDDS_MMI.INI for practice programs that speak VDDS-media;
 ;   the uninstaller takes it out again.
 ; Values holding spaces or slashes go in double quotes: /PROGRAM="C:\Program Files\X\x.exe";

@@ -60,6 +60,9 @@
 // The window over one that waits for a worker (the web export): what is under way, "Annuler".
 #define IDD_PROGRESS 135
 #define IDC_PROGRESS_TEXT 1057
+// Setup: a program registered for VDDS-media, and the list of those the registry names.
+#define IDC_VDDS_MEDIA 1072
+#define IDC_VDDS_PROGRAM 1073
 
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)

@@ -18,7 +18,8 @@ enum class ImagingTarget : int {
     SwitchArguments = 3,
     Sidexis = 4,
     WebExport = 5,
-    Template = 6,  // "Autre programme": a command-line template and an optional bridge file
+    Template = 6,   // "Autre programme": a command-line template and an optional bridge file
+    VddsMedia = 7,  // a program registered for VDDS-media, handed an exchange file
 };
 
 inline constexpr ImagingTarget ImagingTargetFromSetting(int stored) { return static_cast<ImagingTarget>(stored); }
@@ -26,10 +27,11 @@ inline constexpr int StoredValue(ImagingTarget target) { return static_cast<int>
 
 // How exit mode finds the open program's window.
 enum class WindowLookup : uint8_t {
-    NoWindow,         // nothing to close: it starts no program
-    WindowClass,      // a top-level window of the row's class
-    CliniViewHandle,  // the handle CliniView stores under HKLM, checked against the program
-    ProgramProcess,   // a shown, unowned top-level window of a process of the program
+    NoWindow,           // nothing to close: it starts no program
+    WindowClass,        // a top-level window of the row's class
+    CliniViewHandle,    // the handle CliniView stores under HKLM, checked against the program
+    ProgramProcess,     // a shown, unowned top-level window of a process of the program
+    RegisteredProgram,  // the same, for the program the registry of VDDS-media names
 };
 
 // The data location a target reads, and its default when none is stored.
@@ -92,6 +94,8 @@ inline constexpr ImagingTargetRow kImagingTargets[] = {
     {ImagingTarget::Template, u"autre programme", kDefaultVixWinProgram, DataDefault::NoData, u"",
      u"Modèles (ligne de commande, fichier d'échange)", true, true, u"Programme d'imagerie",
      WindowLookup::ProgramProcess, u""},
+    {ImagingTarget::VddsMedia, u"VDDS-media", kDefaultVixWinProgram, DataDefault::NoData, u"",
+     u"Programme inscrit (VDDS-media)", true, true, u"Programme VDDS-media", WindowLookup::RegisteredProgram, u""},
 };
 
 // The row of a target; kProgramAloneRow for a stored value without one.

@@ -35,8 +35,9 @@ enum class PolicyId : uint8_t {
     ExitMode,
     SkipConfirmation,
     SwapNames,
+    VddsProgram,
 };
-inline constexpr size_t kPolicyCount = 14;
+inline constexpr size_t kPolicyCount = 15;
 
 enum class PolicyKind : uint8_t {
     Number,      // REG_DWORD, or REG_SZ holding a decimal integer; within [low, high]
@@ -77,6 +78,8 @@ inline constexpr std::array<PolicyDefinition, kPolicyCount> kPolicyDefinitions =
     {PolicyId::ExitMode, u"ExitMode", PolicyKind::Number, Setting::ExitMode, 0, 1},
     {PolicyId::SkipConfirmation, u"SkipConfirmation", PolicyKind::Number, Setting::SkipConfirmation, 0, 1},
     {PolicyId::SwapNames, u"SwapNames", PolicyKind::Number, Setting::SwapNames, 0, 1},
+    // The section name of a program registered for VDDS-media: text as a path is.
+    {PolicyId::VddsProgram, u"VddsProgram", PolicyKind::Path, Setting::VddsProgram},
 }};
 
 constexpr const PolicyDefinition& DefinitionOf(PolicyId id) { return kPolicyDefinitions[static_cast<size_t>(id)]; }

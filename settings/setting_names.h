@@ -12,11 +12,13 @@ enum class Setting : char16_t {
     LastNameLocator = u'2',
     FirstNameLocator = u'3',
     ExitMode = u'A',
+    VddsProgram = u'D',         // VDDS-media: the section of the registered imaging program
     BridgeFileContent = u'C',   // "Autre programme": content template of the bridge file
     BridgeFileEncoding = u'E',  // integer, a BridgeEncoding
     BridgeFilePath = u'F',      // path template of the bridge file; empty: no bridge file
     PointOnlyMode = u'G',
     DataLocation = u'I',
+    VddsAnswerSeconds = u'J',  // VDDS-media: how long a link waits for the program's answer
     CommandLineConvention = u'L',
     BridgeXmlEscape = u'M',  // integer, 0 or 1: values in the bridge file escaped for XML
     SiteLabel = u'N',

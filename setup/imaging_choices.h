@@ -20,6 +20,7 @@ inline constexpr OfferedTarget kOfferedTargets[] = {
     {ImagingTarget::VixWin, IDC_VIXWIN},
     {ImagingTarget::CliniView, IDC_CLINIVIEW},
     {ImagingTarget::Template, IDC_OTHER_PROGRAM},
+    {ImagingTarget::VddsMedia, IDC_VDDS_MEDIA},
 };
 
 // The entry of an offered target, or of its button; null for any other.

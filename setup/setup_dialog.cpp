@@ -79,6 +79,7 @@ void CSetupDialog::Load() {
 
     const ImagingTarget target = ImagingTargetFromSetting(ReadSettingInt(Setting::ImagingTarget));
     templates_ = ReadTemplateTargetSettings();
+    storedVddsProgram_ = ReadSetting(Setting::VddsProgram);
     if (const OfferedTarget* offered = OfferedTargetFor(target)) {
         SelectImagingProgram(offered->button);
     } else {
@@ -87,7 +88,7 @@ void CSetupDialog::Load() {
     const std::u16string data = ReadSetting(Setting::DataLocation);
     if (!data.empty() && target != ImagingTarget::Template) SetItemText(IDC_DATA_LOCATION, data);
     const std::u16string program = ReadSetting(Setting::ProgramLocation);
-    if (!program.empty()) SetItemText(IDC_PROGRAM_LOCATION, program);
+    if (!program.empty() && target != ImagingTarget::VddsMedia) SetItemText(IDC_PROGRAM_LOCATION, program);
     const std::u16string* startup = policy_.Value(PolicyId::StartWithWindows);
     const bool starts = startup ? *startup != u"0" : StartupEntryPresent();
     SetChecked(IDC_STARTUP_ENTRY, starts);
@@ -115,9 +116,13 @@ void CSetupDialog::ApplyPolicy() {
     grey(IDC_CONVENTION, policy_.Controls(Setting::CommandLineConvention));
     Enable(IDC_PROGRAM_LOCATION, !policy_.Controls(Setting::ProgramLocation));
     grey(IDC_BROWSE_PROGRAM, policy_.Controls(Setting::ProgramLocation));
-    if (const std::u16string* program = policy_.ForSetting(Setting::ProgramLocation))
+    if (const std::u16string* program = policy_.ForSetting(Setting::ProgramLocation); program && !VddsChosen())
         SetItemText(IDC_PROGRAM_LOCATION, *program);
-    if (OtherProgramChosen()) {
+    if (VddsChosen()) {
+        // The registry names the program; IT may fix which one.
+        Enable(IDC_BROWSE_PROGRAM, false);
+        Enable(IDC_VDDS_PROGRAM, !policy_.Controls(Setting::VddsProgram));
+    } else if (OtherProgramChosen()) {
         // The data row shows the templates there, edited in their own dialog.
         Enable(IDC_DATA_LOCATION, !TemplatesFixed());
         grey(IDC_BROWSE_DATA, TemplatesFixed());
@@ -159,9 +164,14 @@ void CSetupDialog::FillConventionList() {
     SendMessageW(list, CB_SETDROPPEDWIDTH, (r.right - r.left) * 3 / 2, 0);
 }
 
-void CSetupDialog::SelectImagingProgram(int button) {
+void CSetupDialog::SelectImagingProgram(int button, bool byUser) {
     const OfferedTarget* offered = OfferedTargetOfButton(button);
     if (!offered) return;
+    if (offered->target == ImagingTarget::VddsMedia && !ReadVddsPrograms(byUser)) {
+        for (const OfferedTarget& other : kOfferedTargets) SetChecked(other.button, other.button == chosenButton_);
+        return;
+    }
+    chosenButton_ = button;
     targetKept_ = false;
     for (const OfferedTarget& other : kOfferedTargets) {
         SetChecked(other.button, other.button == button);
@@ -170,6 +180,12 @@ void CSetupDialog::SelectImagingProgram(int button) {
     SetItemText(IDC_TARGET_NOTE, u"");
     Enable(IDC_BROWSE_PROGRAM, true);
     Enable(IDC_BROWSE_DATA, true);
+    ShowVddsRow(offered->target == ImagingTarget::VddsMedia);
+    if (offered->target == ImagingTarget::VddsMedia) {
+        ShowVddsPrograms();
+        ApplyPolicy();
+        return;
+    }
     if (offered->target == ImagingTarget::Template) {
         ShowOtherProgram();
         ApplyPolicy();
@@ -190,7 +206,9 @@ const OfferedTarget* CSetupDialog::CheckedTarget() const {
 
 void CSetupDialog::ShowKeptTarget(ImagingTarget target) {
     targetKept_ = true;
+    chosenButton_ = 0;
     for (const OfferedTarget& offered : kOfferedTargets) SetChecked(offered.button, false);
+    ShowVddsRow(false);
     targetNote_ = KeptTargetNote(target, policy_.Controls(Setting::ImagingTarget));
     SetItemText(IDC_TARGET_NOTE, targetNote_);
     SetItemText(IDC_DATA_LOCATION_LABEL, DataLocationLabel(target));
@@ -248,7 +266,7 @@ bool CSetupDialog::RefuseUnstorable() {
     } paths[] = {{IDC_PROGRAM_LOCATION, 0, Setting::ProgramLocation},
                  {IDC_DATA_LOCATION, IDC_DATA_LOCATION_LABEL, Setting::DataLocation}};
     for (const auto& path : paths) {
-        if (targetKept_) break;  // neither is stored
+        if (targetKept_ || VddsChosen()) break;  // neither is stored
         // The other program's row shows its templates, which are checked on their own.
         if (path.setting == Setting::DataLocation && OtherProgramChosen()) continue;
         if (policy_.Controls(path.setting)) continue;  // IT's value is not stored
@@ -261,6 +279,7 @@ bool CSetupDialog::RefuseUnstorable() {
         SetFocus(Item(path.edit));
         return true;
     }
+    if (VddsChosen()) return RefuseVdds();
     // Templates IT fixed are checked at the hand-off, not held against the user here.
     return OtherProgramChosen() && !TemplatesFixed() && RefuseOtherProgram();
 }
@@ -276,9 +295,13 @@ bool CSetupDialog::Save() {
     if (!targetKept_) {
         const OfferedTarget* checked = CheckedTarget();
         const OfferedTarget* chosen = checked ? checked : &kOfferedTargets[0];
-        WriteSetting(Setting::ProgramLocation, ItemText(IDC_PROGRAM_LOCATION));
+        // VDDS-media's program is the registry's: the stored locations stay for another target.
+        const bool vdds = chosen->target == ImagingTarget::VddsMedia;
+        if (!vdds) WriteSetting(Setting::ProgramLocation, ItemText(IDC_PROGRAM_LOCATION));
         WriteSetting(Setting::ImagingTarget, DecimalText(StoredValue(chosen->target)));
-        if (chosen->target == ImagingTarget::Template) {
+        if (vdds) {
+            SaveVdds();
+        } else if (chosen->target == ImagingTarget::Template) {
             WriteTemplateTargetSettings(templates_);
         } else {
             WriteSetting(Setting::DataLocation, ItemText(IDC_DATA_LOCATION));
@@ -371,7 +394,7 @@ bool CSetupDialog::OnButtonClicked(int id) {
         default:
             if (OfferedTargetOfButton(id)) {
                 // Every click, even on the program already chosen, resets both locations.
-                SelectImagingProgram(id);
+                SelectImagingProgram(id, true);
                 return true;
             }
             for (int f = 0; f < kSetupFieldCount; ++f) {

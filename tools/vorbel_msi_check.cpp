@@ -43,6 +43,7 @@ constexpr PolicyProperty kProperties[] = {
     {L"EXITMODE", PolicyId::ExitMode},
     {L"SKIPCONFIRMATION", PolicyId::SkipConfirmation},
     {L"SWAPNAMES", PolicyId::SwapNames},
+    {L"VDDSPROGRAM", PolicyId::VddsProgram},
 };
 static_assert(std::size(kProperties) == kPolicyCount);
 

@@ -142,7 +142,7 @@ int wmain() {
     using namespace vorbel;
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    std::u16string target, program, convention, infoServer, encoding, xmlEscape;
+    std::u16string target, program, convention, infoServer, encoding, xmlEscape, vddsProgram;
     // The templates by setting: a file to read, or (from the installer's options) the text itself.
     struct TemplateSource {
         Setting setting;
@@ -175,6 +175,7 @@ int wmain() {
             templateSources.push_back({Setting::BridgeFileContent, argv[i], {}});
         else if (option == L"--encoding") encoding = value;
         else if (option == L"--xml-escape") xmlEscape = value;
+        else if (option == L"--vdds-program") vddsProgram = value;
         else if (option == L"--installer-options") installerOptions = argv[i];
         else if (option == L"--install-folder-file") installFolderFile = argv[i];
         else if (option == L"--startup-file") startupFile = argv[i];
@@ -226,6 +227,7 @@ int wmain() {
                 templateSources.push_back({Setting::BridgeFileContent, ToWide(value), {}});
             else if (is(u"/ENCODING=")) encoding = value;
             else if (is(u"/XMLESCAPE=")) xmlEscape = value;
+            else if (is(u"/VDDSPROGRAM=")) vddsProgram = value;
             else if (is(u"/STARTUP=")) startup = value;
             else if (is(u"/VDDS=")) vdds = value;
             else continue;
@@ -285,6 +287,10 @@ int wmain() {
         return Fail(L"ce chemin ne peut pas être enregistré tel quel :", W(program));
     }
 
+    if (!vddsProgram.empty() && !CanStoreExactly(Setting::VddsProgram, vddsProgram)) {
+        return Fail(L"ce nom de programme VDDS-media ne peut pas être enregistré tel quel :", W(vddsProgram));
+    }
+
     if (checkOnly) return 0;
 
     // Vorbel.exe's own profile, whatever this helper is called.
@@ -308,6 +314,7 @@ int wmain() {
         WriteSetting(profile, Setting::BridgeFileEncoding, key, DecimalText(ParseDecimalInt(encoding)));
     if (!xmlEscape.empty())
         WriteSetting(profile, Setting::BridgeXmlEscape, key, DecimalText(ParseDecimalInt(xmlEscape)));
+    if (!vddsProgram.empty()) WriteSetting(profile, Setting::VddsProgram, key, vddsProgram);
     LocalFree(argv);
     return 0;
 }

@@ -49,6 +49,7 @@ TEST(ImagingTargetsTable, StoredNumbersKeepTheirTargets) {
         {4, ImagingTarget::Sidexis, WindowLookup::ProgramProcess, true},
         {5, ImagingTarget::WebExport, WindowLookup::NoWindow, true},
         {6, ImagingTarget::Template, WindowLookup::ProgramProcess, true},
+        {7, ImagingTarget::VddsMedia, WindowLookup::RegisteredProgram, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{u"{NAISSANCE:JJ.MM.AA}", u"12.09.84", u""},
                       FillCase{u"{NAISSANCE:AAAA-MM-JJ JJ}", u"1984-09-12 12", u""}, FillCase{u"{SEXE}", u"F", u""},
                       FillCase{u"{SEXE:HF}", u"F", u""}, FillCase{u"{SEXE:12}", u"2", u""},
+                      FillCase{u"{SEXE:Male|Female}", u"Female", u""}, FillCase{u"{SEXE:1|2|3}", u"2", u"3"},
+                      FillCase{u"<{SEXE:M|F|}>", u"<F>", u"<>"},
+                      FillCase{u"{NOM:3}/{PRENOM:4}/{DOSSIER:9999}", u"MAR/Hélè/4217", u"MAR/Hélè/4217"},
                       FillCase{u"@{FICHIER}", u"@C:\\p.txt", u"@C:\\p.txt"},
                       FillCase{u"{{{NOM}}} }}{{", u"{MARTIN} }{", u"{MARTIN} }{"},
                       FillCase{u"[Patient]\r\nId={DOSSIER}\r\n", u"[Patient]\r\nId=4217\r\n",
@@ -71,6 +74,13 @@ TEST(TemplateFill, MaleTakesTheFirstCharacterAndYearsArePadded) {
     v.sex = 0;
     v.birthDate = CalendarDate{1, 2, 905};
     EXPECT_EQ(Fill(u"{SEXE}{SEXE:HF}{NAISSANCE:AAAA/AA}", v), u"MH0905/05");
+}
+
+TEST(TemplateFill, MaleTakesTheFirstWordAndACutNeverSplitsACharacter) {
+    TemplateValues v = SamplePatientValues();
+    v.sex = 0;
+    v.patient.lastName = u"A\U0001F600B";
+    EXPECT_EQ(ToUtf8(Fill(u"{SEXE:Male|Female}{SEXE:1|2|3} {NOM:2}|{NOM:3}", v)), ToUtf8(u"Male1 A|A\U0001F600"));
 }
 
 TEST(TemplateFill, ValuesAreEscapedForXmlOrFileNamesButTheTemplateIsNot) {
@@ -113,7 +123,11 @@ const std::u16string kUnknown =
 const std::u16string kBadDate =
     u"\u00a0: format de date invalide. Il se compose de JJ, MM, AAAA ou AA et de "
     u"séparateurs, comme {NAISSANCE:AAAAMMJJ} ou {NAISSANCE:JJ.MM.AA}.";
-const std::u16string kBadSex = u"\u00a0: il faut deux caractères, pour homme puis pour femme, comme {SEXE:HF}.";
+const std::u16string kBadSex =
+    u"\u00a0: il faut deux caractères, pour homme puis pour femme, comme {SEXE:HF}, ou des mots séparés par |, "
+    u"pour homme, pour femme et, si l'on veut, pour un sexe inconnu, comme {SEXE:Male|Female} ou {SEXE:1|2|3}.";
+const std::u16string kBadLength =
+    u"\u00a0: seule une longueur de 1 à 9999 caractères peut suivre ce champ, comme {NOM:30}.";
 const std::u16string kOpen = u"\u00a0: accolade ouvrante sans accolade fermante (écrivez {{ pour une accolade).";
 
 std::u16string Q(std::u16string_view s) { return u"«\u00a0" + std::u16string(s) + u"\u00a0»"; }
@@ -136,7 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{u"{NAISSANCE:--}", BridgeFileField::Allowed, Q(u"{NAISSANCE:--}") + kBadDate},
         ErrorCase{u"{SEXE:H}", BridgeFileField::Allowed, Q(u"{SEXE:H}") + kBadSex},
         ErrorCase{u"{SEXE:HFX}", BridgeFileField::Allowed, Q(u"{SEXE:HFX}") + kBadSex},
-        ErrorCase{u"{NOM:X}", BridgeFileField::Allowed, Q(u"{NOM:X}") + u"\u00a0: ce champ ne prend pas de format."},
+        ErrorCase{u"{SEXE:a|b|c|d}", BridgeFileField::Allowed, Q(u"{SEXE:a|b|c|d}") + kBadSex},
+        ErrorCase{u"{NOM:X}", BridgeFileField::Allowed, Q(u"{NOM:X}") + kBadLength},
+        ErrorCase{u"{NOM:0}", BridgeFileField::Allowed, Q(u"{NOM:0}") + kBadLength},
+        ErrorCase{u"{PRENOM:10000}", BridgeFileField::Allowed, Q(u"{PRENOM:10000}") + kBadLength},
+        ErrorCase{u"{DOSSIER:}", BridgeFileField::Allowed, Q(u"{DOSSIER:}") + kBadLength},
+        ErrorCase{u"{FICHIER:3}", BridgeFileField::Allowed,
+                  Q(u"{FICHIER:3}") + u"\u00a0: ce champ ne prend pas de format."},
         ErrorCase{u"@{FICHIER}", BridgeFileField::NoBridgeFile,
                   Q(u"{FICHIER}") + u"\u00a0: ce champ n'est valable qu'avec un fichier d'échange."},
         ErrorCase{u"C:\\{FICHIER}", BridgeFileField::OwnPath,

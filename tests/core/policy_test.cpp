@@ -41,7 +41,7 @@ TEST(PolicyTest, EachValueIsUsedWholeOrIgnored) {
         {"target as DWORD", PolicyId::ImagingTarget, Dword(4), u"4"},
         {"target -1 as DWORD", PolicyId::ImagingTarget, Dword(0xFFFFFFFF), u"-1"},
         {"target as text", PolicyId::ImagingTarget, Sz(u" 6 "), u"6"},
-        {"target above range", PolicyId::ImagingTarget, Dword(7), std::nullopt},
+        {"target above range", PolicyId::ImagingTarget, Dword(8), std::nullopt},
         {"target below range", PolicyId::ImagingTarget, Sz(u"-2"), std::nullopt},
         {"target with trailing letters", PolicyId::ImagingTarget, Sz(u"4x"), std::nullopt},
         {"target empty text", PolicyId::ImagingTarget, Sz(u""), std::nullopt},

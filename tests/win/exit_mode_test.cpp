@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "handoff/vdds_link.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 #include "tests/win/support/foreign_window.h"
@@ -119,6 +120,7 @@ TEST_F(ExitModeTest, CliniViewsStoredHandleClosesOnlyAWindowOfCliniView) {
         }
         ASSERT_TRUE(vorbel.Quit());
     }
+    DeleteFileW(ToWide(VddsRegistryPath()).c_str());
 }
 
 // Beyond VixWin and CliniView, the open imaging program is a shown window of a process started
@@ -129,13 +131,16 @@ TEST_F(ExitModeTest, EachTargetClosesOnlyTheProgramItStarts) {
         const char* target;
         std::wstring program;  // setting P
         bool closed;
+        std::wstring registered = L"";  // VDDS-media's PATDATIMPORT, when the registry names one
     } cases[] = {
         {"6", test::StandInExe(), false},  // a VixWin window beside the template target
         {"6", OwnExe(), true},
         {"2", OwnExe(), true},
         {"3", OwnExe(), true},
         {"4", OwnExe(), true},
-        {"7", OwnExe(), true},
+        {"7", test::StandInExe(), true, OwnExe()},  // the registered program, not P
+        {"7", OwnExe(), false, test::StandInExe()},
+        {"8", OwnExe(), true},  // a value without a row: its program
         {"2", test::StandInExe(), false},
         {"5", OwnExe(), false},
         {"0", test::StandInExe(), true},  // VixWin itself: by its window class
@@ -149,6 +154,13 @@ TEST_F(ExitModeTest, EachTargetClosesOnlyTheProgramItStarts) {
         Store(Setting::ExitMode, u"1");
         Store(Setting::ImagingTarget, U(std::wstring(c.target, c.target + std::strlen(c.target)).c_str()));
         Store(Setting::ProgramLocation, U(c.program.c_str()));
+        DeleteFileW(ToWide(VddsRegistryPath()).c_str());
+        if (!c.registered.empty()) {
+            Store(Setting::VddsProgram, u"IMAGO");
+            WritePrivateProfileStringW(L"BVS", L"NAME1", L"IMAGO", ToWide(VddsRegistryPath()).c_str());
+            WritePrivateProfileStringW(L"IMAGO", L"PATDATIMPORT", c.registered.c_str(),
+                                       ToWide(VddsRegistryPath()).c_str());
+        }
         ForeignWindow window({L"WVXMAIN", L"Imagerie", 0, WM_CLOSE, false, true});
         VorbelProcess vorbel;
         ASSERT_TRUE(vorbel.Start());

@@ -60,7 +60,7 @@ TEST_F(InstallerTest, SilentInstallPresetsStartsAndUninstallsKeepingTheSettings)
     ASSERT_TRUE(test::FileExists(SetupExe()));
     ASSERT_EQ(test::RunProcess(L"\"" + SetupExe() +
                                    L"\" /S /TARGET=3 /PROGRAM=\"C:\\Program Files\\Radio\\viewer.exe\" /CONVENTION=2"
-                                   L" /INFOSERVER=\"https://localhost:8443/\"",
+                                   L" /INFOSERVER=\"https://localhost:8443/\" /VDDSPROGRAM=IMAGO",
                                120000),
               0);
     const std::wstring exe = InstallDir() + L"\\Vorbel.exe";
@@ -71,6 +71,7 @@ TEST_F(InstallerTest, SilentInstallPresetsStartsAndUninstallsKeepingTheSettings)
     EXPECT_EQ(Stored(Setting::ProgramLocation), u"C:\\Program Files\\Radio\\viewer.exe");
     EXPECT_EQ(Stored(Setting::CommandLineConvention), u"176");
     EXPECT_EQ(test::VorbelProfile().GetString(u"InfoServer"), u"https://localhost:8443/");
+    EXPECT_EQ(Stored(Setting::VddsProgram), u"IMAGO");
 
     {
         test::VorbelProcess vorbel(exe);
@@ -152,12 +153,13 @@ TEST_F(InstallerTest, RefusedPresetInstallsNothing) {
     struct Case {
         std::wstring options;
     };
-    for (const Case& c : {Case{L"/TARGET=9"}, Case{L"/CONVENTION=x"}, Case{L"/PROGRAM=\"C:\\Rœntgen\\x.exe\""},
-                          Case{L"/TARGET=6 /ARGUMENTS='/N:{NOM} /A:{AGE}'"}, Case{L"/BRIDGECONTENT='Nom={NOM}'"},
-                          Case{L"/ENCODING=5"}, Case{L"/STARTUP=2"}, Case{L"/VDDS=2"},
-                          // over the setting's limit, which the installer would not have cut
-                          Case{L"/TARGET=6 /BRIDGEPATH='C:\\pont\\{DOSSIER}.ini' /BRIDGECONTENT='{NOM}" +
-                               std::wstring(600, L'x') + L"'"}}) {
+    for (const Case& c :
+         {Case{L"/TARGET=9"}, Case{L"/CONVENTION=x"}, Case{L"/PROGRAM=\"C:\\Rœntgen\\x.exe\""},
+          Case{L"/TARGET=6 /ARGUMENTS='/N:{NOM} /A:{AGE}'"}, Case{L"/BRIDGECONTENT='Nom={NOM}'"}, Case{L"/ENCODING=5"},
+          Case{L"/STARTUP=2"}, Case{L"/VDDS=2"}, Case{L"/TARGET=7 /VDDSPROGRAM=\"Rœntgen\""},
+          // over the setting's limit, which the installer would not have cut
+          Case{L"/TARGET=6 /BRIDGEPATH='C:\\pont\\{DOSSIER}.ini' /BRIDGECONTENT='{NOM}" + std::wstring(600, L'x') +
+               L"'"}}) {
         SCOPED_TRACE(std::string(c.options.begin(), c.options.end()));
         EXPECT_EQ(test::RunProcess(L"\"" + SetupExe() + L"\" /S " + c.options, 120000), 2);
         EXPECT_FALSE(test::FileExists(InstallDir() + L"\\Vorbel.exe"));

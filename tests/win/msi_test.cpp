@@ -121,13 +121,14 @@ TEST_F(MsiTest, PropertiesBecomePolicyThatTheUsersVorbelObeys) {
 
     ASSERT_EQ(Msiexec(L"/i \"" + Package() +
                       L"\" /qn TARGET=6 PROGRAM=\"C:\\Program Files\\Radio\\viewer.exe\" CONVENTION=2"
-                      L" ARGUMENTS=\"/ID:{DOSSIER} /N:{NOM}\" EXITMODE=1 STARTUP=0"),
+                      L" ARGUMENTS=\"/ID:{DOSSIER} /N:{NOM}\" EXITMODE=1 STARTUP=0 VDDSPROGRAM=IMAGO"),
               0);
     EXPECT_TRUE(test::FileExists(InstalledExe()));
     EXPECT_TRUE(ShortcutPresent());
     EXPECT_EQ(PolicyValue(L"ImagingTarget"), L"6");
     EXPECT_EQ(PolicyValue(L"ProgramLocation"), L"C:\\Program Files\\Radio\\viewer.exe");
     EXPECT_EQ(PolicyValue(L"StartWithWindows"), L"0");
+    EXPECT_EQ(PolicyValue(L"VddsProgram"), L"IMAGO");
     EXPECT_EQ(PolicyValue(L"DataLocation"), std::nullopt) << "only the properties given";
     EXPECT_EQ(PolicyValue(L"SwapNames"), std::nullopt);
     EXPECT_EQ(Text(HKEY_LOCAL_MACHINE, kRunKey, L"Vorbel"), std::nullopt);
@@ -211,7 +212,7 @@ TEST_F(MsiTest, APropertyVorbelWouldIgnoreInstallsNothing) {
         std::wstring said;  // in the message, after the property's name
     };
     for (const Case& c : {
-             Case{L"TARGET=9", L"TARGET\u00a0: un nombre entier de -1 à 6"},
+             Case{L"TARGET=9", L"TARGET\u00a0: un nombre entier de -1 à 7"},
              // would be written as the DWORD 5
              Case{L"TARGET=#5", L"TARGET\u00a0: un nombre entier"},
              // the template's whole message, braces included
