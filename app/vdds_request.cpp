@@ -4,6 +4,7 @@
 
 #include "handoff/vdds_exchange_file.h"
 #include "handoff/vdds_files.h"
+#include "handoff/vdds_link.h"
 #include "patient/vdds_exchange.h"
 #include "text/text.h"
 #include "win/wide.h"
@@ -26,7 +27,7 @@ std::optional<VddsRequest> ReadRequest(std::u16string_view commandLine) {
     if (n == 0 || n > MAX_PATH) return std::nullopt;
     const DWORD attributes = GetFileAttributesW(full);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
-    std::optional<std::string> bytes = ReadVddsBytes(U(full, n));
+    std::optional<std::string> bytes = ReadVddsFile(U(full, n));
     if (!bytes || !ReadVddsPatientSection(*bytes)) return std::nullopt;
     return VddsRequest{U(full, n), std::move(*bytes)};
 }

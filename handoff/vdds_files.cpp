@@ -6,6 +6,7 @@
 
 #include "handoff/file_error_message.h"
 #include "handoff/handoff_files.h"
+#include "handoff/vdds_link.h"
 #include "handoff/vdds_registry.h"
 #include "text/ini_text.h"
 #include "win/scoped.h"
@@ -14,8 +15,6 @@
 
 namespace vorbel {
 namespace {
-
-constexpr DWORD kLargestVddsFile = 1u << 20;
 
 std::u16string NotAnIniMessage(std::u16string_view path) {
     return u"Le fichier «\u00a0" + std::u16string(path) +
@@ -27,7 +26,7 @@ std::u16string NotAnIniMessage(std::u16string_view path) {
 template <typename Edit>
 std::optional<std::u16string> EditRegistry(std::u16string_view registryPath, Edit edit) {
     const std::u16string path(registryPath);
-    std::optional<std::string> bytes = ReadVddsBytes(path);
+    std::optional<std::string> bytes = ReadVddsFile(path);
     if (!bytes) {
         const DWORD code = GetLastError();
         if (GetFileAttributesW(W(path)) != INVALID_FILE_ATTRIBUTES) {
@@ -43,32 +42,8 @@ std::optional<std::u16string> EditRegistry(std::u16string_view registryPath, Edi
 
 }  // namespace
 
-std::optional<std::string> ReadVddsBytes(std::u16string_view path) {
-    UniqueFile file(CreateFileW(W(std::u16string(path)), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return std::nullopt;
-    LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargestVddsFile) return std::nullopt;
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!bytes.empty() && (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                           read != bytes.size())) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 std::optional<std::u16string> ReplaceVddsFile(std::u16string_view path, std::string_view bytes) {
     return WriteBridgeFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-}
-
-std::u16string VddsMmiPath() {
-    wchar_t windows[MAX_PATH] = L"";
-    const UINT n = GetWindowsDirectoryW(windows, MAX_PATH);
-    std::u16string path = n > 0 && n < MAX_PATH ? U(windows, n) : u"C:\\Windows";
-    if (path.back() != u'\\') path += u'\\';
-    return path + u"VDDS_MMI.INI";
 }
 
 std::optional<std::u16string> RegisterVorbelForVdds(std::u16string_view registryPath, std::u16string_view program) {
@@ -82,7 +57,7 @@ std::optional<std::u16string> RegisterVorbelForVdds(std::u16string_view registry
 }
 
 bool VorbelRegisteredForVdds(std::u16string_view registryPath) {
-    const std::optional<std::string> bytes = ReadVddsBytes(registryPath);
+    const std::optional<std::string> bytes = ReadVddsFile(std::u16string(registryPath));
     if (!bytes) return false;
     const auto programs = ListVddsImagingPrograms(*bytes);
     if (!programs) return false;

@@ -1,6 +1,6 @@
 // The files VDDS-media programs share on a workstation: the exchange file a practice program
 // starts Vorbel with, and the registry of programs where Vorbel lists itself. Both are small INI
-// files other programs read and write too: read with every sharing, replaced whole.
+// files other programs read and write too: read with every sharing (ReadVddsFile), replaced whole.
 #pragma once
 
 #include <optional>
@@ -9,16 +9,9 @@
 
 namespace vorbel {
 
-// The bytes of a file, opened with every sharing; nullopt when it cannot be read, is a folder,
-// or is larger than any such file (1 MB).
-std::optional<std::string> ReadVddsBytes(std::u16string_view path);
-
 // Written whole under a temporary name beside it, then moved over it: a reader polling the file
 // never sees half of it. The French warning that names the file when it fails.
 std::optional<std::u16string> ReplaceVddsFile(std::u16string_view path, std::string_view bytes);
-
-// %WINDIR%\VDDS_MMI.INI.
-std::u16string VddsMmiPath();
 
 // Vorbel listed under [BVS] with its own section: NAME, VERSION (the program's file version),
 // PATDATIMPORT (the program a

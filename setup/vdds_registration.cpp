@@ -1,18 +1,19 @@
 #include "setup/vdds_registration.h"
 
 #include "handoff/vdds_files.h"
+#include "handoff/vdds_link.h"
 #include "win/message_box.h"
 #include "win/module_path.h"
 
 namespace vorbel {
 
 void ShowVddsRegistration(HWND button) {
-    SetWindowTextW(button,
-                   VorbelRegisteredForVdds(VddsMmiPath()) ? L"Retirer de VDDS-media" : L"Inscrire pour VDDS-media");
+    SetWindowTextW(
+        button, VorbelRegisteredForVdds(VddsRegistryPath()) ? L"Retirer de VDDS-media" : L"Inscrire pour VDDS-media");
 }
 
 void ToggleVddsRegistration(HWND owner, HWND button) {
-    const std::u16string registry = VddsMmiPath();
+    const std::u16string registry = VddsRegistryPath();
     const std::optional<std::u16string> error = VorbelRegisteredForVdds(registry)
                                                     ? UnregisterVorbelForVdds(registry)
                                                     : RegisterVorbelForVdds(registry, OwnModulePath());

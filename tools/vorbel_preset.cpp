@@ -28,6 +28,7 @@
 #include "handoff/handoff_formats.h"
 #include "handoff/template_target.h"
 #include "handoff/vdds_files.h"
+#include "handoff/vdds_link.h"
 #include "settings/registry_profile.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
@@ -151,7 +152,7 @@ int wmain() {
     };
     std::vector<TemplateSource> templateSources;
     std::wstring installerOptions, installFolderFile, startupFile, vddsFile;
-    std::u16string startup, vdds, vddsProgram;
+    std::u16string startup, vdds, registerProgram;
     bool any = false, checkOnly = false, vddsUnregister = false;
     for (int i = 1; i < argc; ++i) {
         const std::wstring option = argv[i];
@@ -180,20 +181,20 @@ int wmain() {
         else if (option == L"--install-folder-file") installFolderFile = argv[i];
         else if (option == L"--startup-file") startupFile = argv[i];
         else if (option == L"--vdds-file") vddsFile = argv[i];
-        else if (option == L"--vdds-register") vddsProgram = value;
+        else if (option == L"--vdds-register") registerProgram = value;
         else return Fail(L"option inconnue :", option.c_str());
         if (option != L"--installer-options" && option != L"--install-folder-file" && option != L"--startup-file" &&
             option != L"--vdds-file" && option != L"--vdds-register")
             any = true;
     }
     // The registry of VDDS-media programs is the machine's: nothing else is done with it.
-    if (!vddsProgram.empty() || vddsUnregister) {
-        if (any || !installerOptions.empty() || (!vddsProgram.empty() && vddsUnregister)) {
+    if (!registerProgram.empty() || vddsUnregister) {
+        if (any || !installerOptions.empty() || (!registerProgram.empty() && vddsUnregister)) {
             return Fail(L"--vdds-register et --vdds-unregister s'emploient seuls.", L"");
         }
-        const std::u16string registry = VddsMmiPath();
+        const std::u16string registry = VddsRegistryPath();
         const std::optional<std::u16string> error =
-            vddsUnregister ? UnregisterVorbelForVdds(registry) : RegisterVorbelForVdds(registry, vddsProgram);
+            vddsUnregister ? UnregisterVorbelForVdds(registry) : RegisterVorbelForVdds(registry, registerProgram);
         LocalFree(argv);
         if (!error) return 0;
         fwprintf(stderr, L"vorbel_preset : %ls\n", W(*error));

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "handoff/vdds_files.h"
+#include "handoff/vdds_link.h"
 #include "handoff/vdds_registry.h"
 #include "patient/command_line.h"
 #include "resources/resource.h"
@@ -285,7 +286,7 @@ TEST_F(SetupDialogTest, EscapeStoresNothing) {
 // The button lists this Vorbel in the machine's registry of VDDS-media programs, and takes it out
 // again; its text says which it will do. Another program's lines stay as they were.
 TEST_F(SetupDialogTest, TheVddsButtonListsVorbelAndTakesItOutAgain) {
-    const std::wstring registry = ToWide(VddsMmiPath());
+    const std::wstring registry = ToWide(VddsRegistryPath());
     const std::vector<uint8_t> earlier = test::ReadFileBytes(registry);
     const bool existed = test::FileExists(registry);
     const std::string other = "[BVS]\r\nNAME1=AUTRE\r\n[AUTRE]\r\nNAME=Autre\r\nPATDATIMPORT=C:\\A\\a.exe\r\n";
