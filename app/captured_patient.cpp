@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/confirmation_dialog.h"
+#include "app/vdds_request.h"
 #include "patient/window_fields.h"
 #include "settings/diagnostic_log.h"
 #include "settings/settings.h"
@@ -27,7 +28,10 @@ CapturedPatient CapturePatient(HWND owner, const std::u16string& commandLine) {
     const int format = DecodeConventionIndex(ReadSettingInt(Setting::CommandLineConvention));
     CapturedPatient captured;
     PatientRecord& f = captured.fields;
-    if (format == FormatNone) {
+    if (std::optional<CapturedPatient> exchange = CaptureVddsPatient(commandLine)) {
+        if (IsShiftOrCtrlHeld()) ShowInformation(owner, commandLine);
+        captured = std::move(*exchange);
+    } else if (format == FormatNone) {
         const LocatorLookup lookup =
             ReadSettingInt(Setting::PointOnlyMode) != 0 ? LocatorLookup::PointOnly : LocatorLookup::StructureFirst;
         f = ReadWindowFields(lookup);
@@ -51,21 +55,28 @@ FurtherPatientFields FurtherFieldsOf(const CapturedPatient& captured) {
     return further;
 }
 
-void RunPatientLink(HWND button, const std::u16string& commandLine) {
+LinkOutcome RunPatientLink(HWND button, const std::u16string& commandLine) {
     // The common controls load with the first dialog that has controls: the button at rest, and
     // a link without confirmation, do without them.
     if (ReadSettingInt(Setting::SkipConfirmation) == 0) {
         InitCommonControls();
-        CConfirmationDialog(commandLine).DoModal(button);
-        return;
+        CConfirmationDialog dialog(commandLine);
+        dialog.DoModal(button);
+        return dialog.Outcome();
     }
     // No dialog to build: the patient goes straight to the imaging program.
     TrimLog();
     CapturedPatient captured = CapturePatient(button, commandLine);
     TrimLog();
-    if (HandOffPatient(button, captured.fields, FurtherFieldsOf(captured)) != HandOffOutcome::Refused) return;
+    switch (HandOffPatient(button, captured.fields, FurtherFieldsOf(captured))) {
+        case HandOffOutcome::Accepted: return LinkOutcome::HandedOff;
+        case HandOffOutcome::NotStarted: return LinkOutcome::NotStarted;
+        case HandOffOutcome::Refused: break;
+    }
     InitCommonControls();
-    CConfirmationDialog(std::move(captured)).DoModal(button);
+    CConfirmationDialog dialog(std::move(captured), true);
+    dialog.DoModal(button);
+    return dialog.Outcome();
 }
 
 }  // namespace vorbel

@@ -19,15 +19,19 @@ struct CapturedPatient {
     CommandLineExtras extras;
 };
 
-// From the command line by the stored convention, else from the practice program's windows.
+// From the exchange file a VDDS-media practice program started Vorbel with; else from the command
+// line by the stored convention, else from the practice program's windows.
 // Shift or Ctrl held shows the raw command line first, in a box owned by `owner`.
 CapturedPatient CapturePatient(HWND owner, const std::u16string& commandLine);
 
 // The further fields that go with the captured patient when nobody edited it.
 FurtherPatientFields FurtherFieldsOf(const CapturedPatient& captured);
 
+// How a link ended. Refused: the confirmation was cancelled after a hand-off was refused.
+enum class LinkOutcome { HandedOff, NotStarted, Refused, Cancelled };
+
 // One link: capture, then the confirmation, or the hand-off at once when the confirmation is
 // skipped; a refused hand-off opens the confirmation on what was captured, to be mended.
-void RunPatientLink(HWND button, const std::u16string& commandLine);
+LinkOutcome RunPatientLink(HWND button, const std::u16string& commandLine);
 
 }  // namespace vorbel

@@ -13,8 +13,10 @@ namespace vorbel {
 CConfirmationDialog::CConfirmationDialog(std::u16string commandLine)
     : Dialog(IDD_EXTRACTION), commandLine_(std::move(commandLine)) {}
 
-CConfirmationDialog::CConfirmationDialog(CapturedPatient captured)
-    : Dialog(IDD_EXTRACTION), captured_(std::move(captured)) {}
+CConfirmationDialog::CConfirmationDialog(CapturedPatient captured, bool refusedBefore)
+    : Dialog(IDD_EXTRACTION),
+      captured_(std::move(captured)),
+      outcome_(refusedBefore ? LinkOutcome::Refused : LinkOutcome::Cancelled) {}
 
 bool CConfirmationDialog::DoDataExchange(Exchange direction) {
     TrimLog();
@@ -80,7 +82,12 @@ FurtherPatientFields CConfirmationDialog::FurtherFields() const {
 }
 
 bool CConfirmationDialog::HandOff() {
-    return HandOffPatient(hwnd(), EditedPatient(), FurtherFields()) != HandOffOutcome::Refused;
+    switch (HandOffPatient(hwnd(), EditedPatient(), FurtherFields())) {
+        case HandOffOutcome::Accepted: outcome_ = LinkOutcome::HandedOff; return true;
+        case HandOffOutcome::NotStarted: outcome_ = LinkOutcome::NotStarted; return true;
+        case HandOffOutcome::Refused: outcome_ = LinkOutcome::Refused; return false;
+    }
+    return false;
 }
 
 }  // namespace vorbel

@@ -15,7 +15,10 @@ class CConfirmationDialog : public Dialog {
 public:
     explicit CConfirmationDialog(std::u16string commandLine);
     // A link without confirmation whose hand-off was refused: the same patient, to be mended.
-    explicit CConfirmationDialog(CapturedPatient captured);
+    CConfirmationDialog(CapturedPatient captured, bool refusedBefore);
+
+    // Once closed: handed off (or not started) at OK, else cancelled, after a refusal or not.
+    LinkOutcome Outcome() const { return outcome_; }
 
 protected:
     bool DoDataExchange(Exchange direction) override;
@@ -34,6 +37,7 @@ private:
     std::optional<CapturedPatient> captured_;
     bool showsBirthDate_ = false;
     bool showsSex_ = false;
+    LinkOutcome outcome_ = LinkOutcome::Cancelled;
 };
 
 }  // namespace vorbel

@@ -16,14 +16,16 @@ std::u16string TakeHandedRequest(ProfileSection& profile) {
     return taken;
 }
 
-void WithdrawHandedRequest(ProfileSection& profile, std::u16string_view commandLine) {
-    if (!commandLine.empty() && profile.GetString(kCmdLineEntry) == commandLine) {
-        profile.WriteString(kCmdLineEntry, u"");
-    }
+bool WithdrawHandedRequest(ProfileSection& profile, std::u16string_view commandLine) {
+    if (commandLine.empty() || profile.GetString(kCmdLineEntry) != commandLine) return false;
+    profile.WriteString(kCmdLineEntry, u"");
+    return true;
 }
 
-void DropWaitingRequest(ProfileSection& profile) {
-    if (!profile.GetString(kCmdLineEntry).empty()) profile.WriteString(kCmdLineEntry, u"");
+std::u16string DropWaitingRequest(ProfileSection& profile) {
+    std::u16string dropped = profile.GetString(kCmdLineEntry);
+    if (!dropped.empty()) profile.WriteString(kCmdLineEntry, u"");
+    return dropped;
 }
 
 }  // namespace vorbel

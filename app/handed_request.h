@@ -19,11 +19,13 @@ void LeaveHandedRequest(ProfileSection& profile, std::u16string_view commandLine
 // read: a request written in between stays for the message that follows it.
 std::u16string TakeHandedRequest(ProfileSection& profile);
 
-// A request that could not be delivered is taken back, unless a newer one replaced it.
-void WithdrawHandedRequest(ProfileSection& profile, std::u16string_view commandLine);
+// A request that could not be delivered is taken back, unless a newer one replaced it or the
+// button took it after all. True when taken back: nobody will hand it off.
+bool WithdrawHandedRequest(ProfileSection& profile, std::u16string_view commandLine);
 
 // Whatever waits is dropped, for no button to hand off: a button starting drops what was left for
 // one before it, a button ending what it will not hand off. Writes only when something waits.
-void DropWaitingRequest(ProfileSection& profile);
+// What was dropped; empty when nothing waited.
+std::u16string DropWaitingRequest(ProfileSection& profile);
 
 }  // namespace vorbel

@@ -9,6 +9,7 @@
 #include "app/handed_request.h"
 #include "app/imaging_window.h"
 #include "app/request_lock.h"
+#include "app/vdds_request.h"
 #include "resources/resource.h"
 #include "settings/registry_profile.h"
 #include "settings/settings.h"
@@ -279,7 +280,9 @@ void CLaunchButton::On(LinkEvent event) {
 
 void CLaunchButton::RunConfirmation(const std::u16string& commandLine) {
     Hide();
-    RunPatientLink(hwnd(), commandLine);
+    const LinkOutcome outcome = RunPatientLink(hwnd(), commandLine);
+    // The practice program that started Vorbel with an exchange file waits for this answer.
+    AnswerVddsRequest(commandLine, outcome);
     // The button stays hidden a moment, then the link ends (WM_TIMER).
     SetTimer(hwnd(), kPauseTimer, kPauseAfterLinkMs, nullptr);
 }
@@ -311,12 +314,16 @@ void CLaunchButton::End(INT_PTR result) {
 
 void CLaunchButton::DropRequests() {
     ending_ = true;
+    std::u16string dropped[3] = {std::move(pendingCommandLine), std::move(receivedRequest_)};
     pendingCommandLine.clear();
     receivedRequest_.clear();
-    // Also what was left without its message yet: no later button may take it.
-    RequestLock lock;
-    RegistryProfile profile;
-    DropWaitingRequest(profile);
+    {
+        // Also what was left without its message yet: no later button may take it.
+        RequestLock lock;
+        RegistryProfile profile;
+        dropped[2] = DropWaitingRequest(profile);
+    }
+    for (const std::u16string& request : dropped) AnswerDroppedVddsRequest(request);
 }
 
 void CLaunchButton::OnHandOff() {

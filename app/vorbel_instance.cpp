@@ -5,6 +5,7 @@
 #include "app/handed_request.h"
 #include "app/request_lock.h"
 #include "app/launch_button.h"
+#include "app/vdds_request.h"
 #include "handoff/policy_templates.h"
 #include "settings/policy_registry.h"
 #include "settings/registry_profile.h"
@@ -36,6 +37,7 @@ void WakeButton(HWND button) {
 }  // namespace
 
 int CVorbelInstance::Run() {
+    commandLine_ = RequestToHandOver(commandLine_);
     // The usual case first, without the mutex: a button is there to take the request.
     if (HWND running = FindWindowW(kButtonClass, kButtonTitle)) {
         HandOver(running);
@@ -52,6 +54,7 @@ int CVorbelInstance::Run() {
         const DWORD taken = button ? WaitForSingleObject(button.get(), 0) : WAIT_OBJECT_0;
         if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED) break;
         if (GetTickCount64() >= deadline) {
+            AnswerDroppedVddsRequest(commandLine_);
             exitCode_ = kNotDelivered;
             return exitCode_;
         }
@@ -94,9 +97,15 @@ void CVorbelInstance::HandOver(HWND running) {
     }
     // Not received (the button is closing or gone, hangs, or refuses our messages): not left
     // either, so that nobody hands it off stale.
-    RequestLock lock;
-    RegistryProfile profile;
-    WithdrawHandedRequest(profile, commandLine_);
+    bool withdrawn = false;
+    {
+        RequestLock lock;
+        RegistryProfile profile;
+        withdrawn = WithdrawHandedRequest(profile, commandLine_);
+    }
+    // Taken back, nobody hands it off: the practice program hears it from here. Else the button
+    // took it after all, and answers it.
+    if (withdrawn) AnswerDroppedVddsRequest(commandLine_);
     exitCode_ = kNotDelivered;
 }
 

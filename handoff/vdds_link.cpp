@@ -3,7 +3,9 @@
 #include <shlobj.h>
 
 #include <memory>
+#include <vector>
 
+#include "handoff/vdds_files.h"
 #include "settings/settings.h"
 #include "text/text.h"
 #include "win/progress_window.h"
@@ -80,6 +82,10 @@ VddsRegistryRead ReadVddsRegistry() {
         return result;
     }
     std::optional<std::vector<VddsProgram>> programs = ListVddsImagingPrograms(*bytes);
+    // Vorbel lists itself for the practice programs: handed to itself, a patient would start
+    // Vorbel again with every link.
+    if (programs)
+        std::erase_if(*programs, [](const VddsProgram& p) { return SameIniName(p.section, kVorbelVddsSection); });
     if (!programs) {
         result.error = u"Le fichier " + path + u" n'est pas un registre VDDS-media lisible.";
     } else if (programs->empty()) {

@@ -6,6 +6,8 @@
 ;   [/BRIDGECONTENT='template' or /BRIDGECONTENTFILE="file, UTF-8 or UTF-16"] [/ENCODING=0..4]
 ;   [/XMLESCAPE=0|1]
 ;   VDDS-media (/TARGET=7): [/VDDSPROGRAM=section of the program in VDDS_MMI.INI]
+;   [/VDDS=1]: lists Vorbel in %WINDIR%\VDDS_MMI.INI for practice programs that speak VDDS-media;
+;   the uninstaller takes it out again.
 ; Values holding spaces or slashes go in double quotes: /PROGRAM="C:\Program Files\X\x.exe";
 ; templates, which hold double quotes, in single quotes.
 ; -DX64 makes the installer of the x64 build: a 64-bit installer that installs into the 64-bit
@@ -66,6 +68,20 @@ Section "Vorbel" SecProgram
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Vorbel.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  ; Listed with the path Vorbel.exe now has; a registry that cannot be written is said, and the
+  ; installation, complete otherwise, ends with its own error level.
+  ${If} ${FileExists} "$PLUGINSDIR\vdds.txt"
+    FileOpen $R5 "$PLUGINSDIR\vdds.txt" r
+    FileReadUTF16LE $R5 $R1
+    FileClose $R5
+    ${If} $R1 == "1"
+      ExecWait '"$PLUGINSDIR\vorbel_preset.exe" --vdds-register "$INSTDIR\Vorbel.exe"' $R2
+      ${If} $R2 != 0
+        MessageBox MB_ICONEXCLAMATION "Vorbel est installé, mais n'a pas pu être inscrit pour VDDS-media (%WINDIR%\VDDS_MMI.INI)." /SD IDOK
+        SetErrorLevel 3
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
 SectionEnd
 
 ; The same value as Setup's "Ajouter au groupe démarrage": the exe's full path in double quotes,
@@ -94,7 +110,7 @@ Function .onInit
     Call RefuseOptions
   ${EndIf}
   File "/oname=$PLUGINSDIR\vorbel_preset.exe" "${PRESET}"
-  ExecWait '"$PLUGINSDIR\vorbel_preset.exe" --check --installer-options "$PLUGINSDIR\options.txt" --install-folder-file "$PLUGINSDIR\folder.txt" --startup-file "$PLUGINSDIR\startup.txt"' $R2
+  ExecWait '"$PLUGINSDIR\vorbel_preset.exe" --check --installer-options "$PLUGINSDIR\options.txt" --install-folder-file "$PLUGINSDIR\folder.txt" --startup-file "$PLUGINSDIR\startup.txt" --vdds-file "$PLUGINSDIR\vdds.txt"' $R2
   ${If} $R2 != 0
     Call RefuseOptions
   ${EndIf}
@@ -132,8 +148,12 @@ Function PresetSettings
   ${EndIf}
 FunctionEnd
 
-; The user's settings (HKCU\Software\ZEMO) stay: a reinstall finds them again.
+; The user's settings (HKCU\Software\ZEMO) stay: a reinstall finds them again. Vorbel's lines in
+; the registry of VDDS-media programs go, the other programs' stay.
 Section "Uninstall"
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\vorbel_preset.exe" "${PRESET}"
+  ExecWait '"$PLUGINSDIR\vorbel_preset.exe" --vdds-unregister'
   Delete "$INSTDIR\Vorbel.exe"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"

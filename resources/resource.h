@@ -45,6 +45,7 @@
 #define IDC_CLINIVIEW 1038
 #define IDC_TARGET_NOTE 1044
 #define IDC_OTHER_PROGRAM 1039
+#define IDC_VDDS_REGISTRATION 1070
 
 // "Autre programme": the templates of imaging target 6.
 #define IDD_TEMPLATE_TARGET 134

@@ -14,6 +14,7 @@
 #include "setup/setup_fields.h"
 #include "setup/startup_entry.h"
 #include "setup/template_target_dialog.h"
+#include "setup/vdds_registration.h"
 #include "handoff/handoff.h"
 #include "win/dpi.h"
 #include "win/message_box.h"
@@ -54,6 +55,7 @@ bool CSetupDialog::OnInitDialog() {
     Load();
     UseTargetFont();
     AppendVersionToTitle();
+    ShowVddsRegistration(Item(IDC_VDDS_REGISTRATION));
     return true;
 }
 
@@ -388,6 +390,7 @@ bool CSetupDialog::OnButtonClicked(int id) {
     switch (id) {
         case IDC_BROWSE_PROGRAM: BrowseProgram(); return true;
         case IDC_BROWSE_DATA: BrowseData(); return true;
+        case IDC_VDDS_REGISTRATION: ToggleVddsRegistration(hwnd(), Item(IDC_VDDS_REGISTRATION)); return true;
         default:
             if (OfferedTargetOfButton(id)) {
                 // Every click, even on the program already chosen, resets both locations.

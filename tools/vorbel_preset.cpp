@@ -12,7 +12,11 @@
 // nothing: the installer asks it before its first page for what it must know itself. G receives
 // the folder to install into when a quoted value held " /D=", which the installer then took as
 // its folder; S receives the /STARTUP value when one is given (0 or 1).
-// Exit code 0 on success, 2 on bad arguments (with a French message on stderr).
+// With --vdds-file V, the /VDDS value (0 or 1) goes to V, for the installer lists Vorbel in the
+// registry of VDDS-media programs once Vorbel.exe is in place:
+//   vorbel_preset --vdds-register PATH-OF-VORBEL.EXE     vorbel_preset --vdds-unregister
+// Exit code 0 on success, 2 on bad arguments (with a French message on stderr), 3 when the
+// registry of VDDS-media programs cannot be written (the reason on stderr).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -23,6 +27,8 @@
 
 #include "handoff/handoff_formats.h"
 #include "handoff/template_target.h"
+#include "handoff/vdds_files.h"
+#include "handoff/vdds_link.h"
 #include "settings/registry_profile.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
@@ -145,13 +151,17 @@ int wmain() {
         std::optional<std::u16string> text;
     };
     std::vector<TemplateSource> templateSources;
-    std::wstring installerOptions, installFolderFile, startupFile;
-    std::u16string startup;
-    bool any = false, checkOnly = false;
+    std::wstring installerOptions, installFolderFile, startupFile, vddsFile;
+    std::u16string startup, vdds, registerProgram;
+    bool any = false, checkOnly = false, vddsUnregister = false;
     for (int i = 1; i < argc; ++i) {
         const std::wstring option = argv[i];
         if (option == L"--check") {
             checkOnly = true;
+            continue;
+        }
+        if (option == L"--vdds-unregister") {
+            vddsUnregister = true;
             continue;
         }
         if (i + 1 >= argc) return Fail(L"valeur manquante après", argv[i]);
@@ -170,9 +180,25 @@ int wmain() {
         else if (option == L"--installer-options") installerOptions = argv[i];
         else if (option == L"--install-folder-file") installFolderFile = argv[i];
         else if (option == L"--startup-file") startupFile = argv[i];
+        else if (option == L"--vdds-file") vddsFile = argv[i];
+        else if (option == L"--vdds-register") registerProgram = value;
         else return Fail(L"option inconnue :", option.c_str());
-        if (option != L"--installer-options" && option != L"--install-folder-file" && option != L"--startup-file")
+        if (option != L"--installer-options" && option != L"--install-folder-file" && option != L"--startup-file" &&
+            option != L"--vdds-file" && option != L"--vdds-register")
             any = true;
+    }
+    // The registry of VDDS-media programs is the machine's: nothing else is done with it.
+    if (!registerProgram.empty() || vddsUnregister) {
+        if (any || !installerOptions.empty() || (!registerProgram.empty() && vddsUnregister)) {
+            return Fail(L"--vdds-register et --vdds-unregister s'emploient seuls.", L"");
+        }
+        const std::u16string registry = VddsRegistryPath();
+        const std::optional<std::u16string> error =
+            vddsUnregister ? UnregisterVorbelForVdds(registry) : RegisterVorbelForVdds(registry, registerProgram);
+        LocalFree(argv);
+        if (!error) return 0;
+        fwprintf(stderr, L"vorbel_preset : %ls\n", W(*error));
+        return 3;
     }
     if (!installerOptions.empty()) {
         const std::optional<std::u16string> line = ReadTextFile(installerOptions);
@@ -204,8 +230,9 @@ int wmain() {
             else if (is(u"/XMLESCAPE=")) xmlEscape = value;
             else if (is(u"/VDDSPROGRAM=")) vddsProgram = value;
             else if (is(u"/STARTUP=")) startup = value;
+            else if (is(u"/VDDS=")) vdds = value;
             else continue;
-            if (!is(u"/STARTUP=")) any = true;
+            if (!is(u"/STARTUP=") && !is(u"/VDDS=")) any = true;
         }
         // The Run entry is the installer's own section, chosen before its first page.
         if (!startup.empty() && !InRange(startup, 0, 1)) {
@@ -214,6 +241,11 @@ int wmain() {
         if (!startup.empty() && !startupFile.empty() &&
             !WriteUtf16File(startupFile, DecimalText(ParseDecimalInt(startup)))) {
             return Fail(L"fichier impossible à écrire :", startupFile.c_str());
+        }
+        // Listed once Vorbel.exe is in place, by the installer.
+        if (!vdds.empty() && !InRange(vdds, 0, 1)) return Fail(L"inscription VDDS-media invalide (0 ou 1) :", W(vdds));
+        if (!vdds.empty() && !vddsFile.empty() && !WriteUtf16File(vddsFile, DecimalText(ParseDecimalInt(vdds)))) {
+            return Fail(L"fichier impossible à écrire :", vddsFile.c_str());
         }
         // The installer without presets: nothing to store.
         if (!any) return 0;

@@ -4,13 +4,15 @@
 
 #include <cwchar>
 
+#include "text/text.h"
 #include "win/module_path.h"
 #include "win/wide.h"
 
 namespace vorbel {
 
-std::vector<uint8_t> LoadOwnVersionInfo() {
-    const std::u16string path = OwnModulePath();
+namespace {
+
+std::vector<uint8_t> LoadVersionInfo(const std::u16string& path) {
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeW(W(path), &handle);
     if (size == 0) return {};
@@ -18,6 +20,20 @@ std::vector<uint8_t> LoadOwnVersionInfo() {
     if (!GetFileVersionInfoW(W(path), 0, size, block.data())) return {};
     return block;
 }
+
+OwnFileVersion FixedVersionOf(std::vector<uint8_t> block) {
+    if (block.empty()) return {};
+    const VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), L"\\", (void**)&fixed, &length) || !fixed || length < sizeof(VS_FIXEDFILEINFO)) {
+        return {};
+    }
+    return {fixed->dwFileVersionMS, fixed->dwFileVersionLS, (fixed->dwFileFlags & VS_FF_PRERELEASE) != 0};
+}
+
+}  // namespace
+
+std::vector<uint8_t> LoadOwnVersionInfo() { return LoadVersionInfo(OwnModulePath()); }
 
 std::u16string GetOwnVersionString(std::u16string_view key) {
     constexpr size_t kMaxChars = 255;
@@ -41,15 +57,15 @@ std::u16string GetOwnVersionString(std::u16string_view key) {
     return text;
 }
 
-OwnFileVersion GetOwnFileVersion() {
-    std::vector<uint8_t> block = LoadOwnVersionInfo();
-    if (block.empty()) return {};
-    const VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueW(block.data(), L"\\", (void**)&fixed, &length) || !fixed || length < sizeof(VS_FIXEDFILEINFO)) {
-        return {};
-    }
-    return {fixed->dwFileVersionMS, fixed->dwFileVersionLS, (fixed->dwFileFlags & VS_FF_PRERELEASE) != 0};
+OwnFileVersion GetOwnFileVersion() { return FixedVersionOf(LoadOwnVersionInfo()); }
+
+OwnFileVersion GetFileVersionOf(std::u16string_view path) {
+    return FixedVersionOf(LoadVersionInfo(std::u16string(path)));
+}
+
+std::u16string FileVersionText(const OwnFileVersion& v) {
+    return DecimalText(HIWORD(v.mostSignificant)) + u"." + DecimalText(LOWORD(v.mostSignificant)) + u"." +
+           DecimalText(HIWORD(v.leastSignificant));
 }
 
 std::u16string GetOwnModuleName() { return OwnModuleBaseName(); }

@@ -21,6 +21,10 @@ struct OwnFileVersion {
     bool prerelease = false;        // VS_FF_PRERELEASE
 };
 OwnFileVersion GetOwnFileVersion();
+// Another executable's, as it lies on disk (Vorbel.exe, for the tools beside it).
+OwnFileVersion GetFileVersionOf(std::u16string_view path);
+// "major.minor.build".
+std::u16string FileVersionText(const OwnFileVersion& version);
 
 // Base name of the executable, without folder and extension.
 std::u16string GetOwnModuleName();

@@ -65,21 +65,23 @@ TEST(HandedRequest, AnEmptyLaterStartLeavesAWaitingRequestAlone) {
 TEST(HandedRequest, AnUndeliveredRequestIsWithdrawnUnlessReplaced) {
     test::MemoryProfile profile;
     LeaveHandedRequest(profile, u"1 PREMIER ANNE");
-    WithdrawHandedRequest(profile, u"1 PREMIER ANNE");
+    EXPECT_TRUE(WithdrawHandedRequest(profile, u"1 PREMIER ANNE"));
     EXPECT_EQ(Waiting(profile), u"");
     LeaveHandedRequest(profile, u"2 SECOND BRUNO");
-    WithdrawHandedRequest(profile, u"1 PREMIER ANNE");
+    EXPECT_FALSE(WithdrawHandedRequest(profile, u"1 PREMIER ANNE")) << "replaced: its sender must not answer it";
     EXPECT_EQ(Waiting(profile), u"2 SECOND BRUNO");
+    EXPECT_EQ(TakeHandedRequest(profile), u"2 SECOND BRUNO");
+    EXPECT_FALSE(WithdrawHandedRequest(profile, u"2 SECOND BRUNO")) << "taken by the button, which answers it";
 }
 
 // A button's start and end drop whatever waits, written by whom it may be; with nothing waiting,
 // the profile is only read.
 TEST(HandedRequest, WhatWaitsIsDroppedAndNothingIsWrittenWhenNothingWaits) {
     test::MemoryProfile profile;
-    DropWaitingRequest(profile);
+    EXPECT_EQ(DropWaitingRequest(profile), u"");
     EXPECT_EQ(profile.writes, 0);
     profile.WriteString(u"CmdLine", u"32 DURAND LUC");
-    DropWaitingRequest(profile);
+    EXPECT_EQ(DropWaitingRequest(profile), u"32 DURAND LUC") << "the one dropping it answers it";
     EXPECT_EQ(Waiting(profile), u"");
     EXPECT_EQ(TakeHandedRequest(profile), u"");
 }

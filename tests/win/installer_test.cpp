@@ -6,6 +6,7 @@
 
 #include "settings/settings.h"
 #include "settings/settings_store.h"
+#include "text/text.h"
 #include "tests/win/support/vorbel_process.h"
 #include "tests/win/support/win_test_support.h"
 #include "win/wide.h"
@@ -152,17 +153,49 @@ TEST_F(InstallerTest, RefusedPresetInstallsNothing) {
     struct Case {
         std::wstring options;
     };
-    for (const Case& c : {Case{L"/TARGET=9"}, Case{L"/CONVENTION=x"}, Case{L"/PROGRAM=\"C:\\Rœntgen\\x.exe\""},
-                          Case{L"/TARGET=6 /ARGUMENTS='/N:{NOM} /A:{AGE}'"}, Case{L"/BRIDGECONTENT='Nom={NOM}'"},
-                          Case{L"/ENCODING=5"}, Case{L"/STARTUP=2"}, Case{L"/TARGET=7 /VDDSPROGRAM=\"Rœntgen\""},
-                          // over the setting's limit, which the installer would not have cut
-                          Case{L"/TARGET=6 /BRIDGEPATH='C:\\pont\\{DOSSIER}.ini' /BRIDGECONTENT='{NOM}" +
-                               std::wstring(600, L'x') + L"'"}}) {
+    for (const Case& c :
+         {Case{L"/TARGET=9"}, Case{L"/CONVENTION=x"}, Case{L"/PROGRAM=\"C:\\Rœntgen\\x.exe\""},
+          Case{L"/TARGET=6 /ARGUMENTS='/N:{NOM} /A:{AGE}'"}, Case{L"/BRIDGECONTENT='Nom={NOM}'"}, Case{L"/ENCODING=5"},
+          Case{L"/STARTUP=2"}, Case{L"/VDDS=2"}, Case{L"/TARGET=7 /VDDSPROGRAM=\"Rœntgen\""},
+          // over the setting's limit, which the installer would not have cut
+          Case{L"/TARGET=6 /BRIDGEPATH='C:\\pont\\{DOSSIER}.ini' /BRIDGECONTENT='{NOM}" + std::wstring(600, L'x') +
+               L"'"}}) {
         SCOPED_TRACE(std::string(c.options.begin(), c.options.end()));
         EXPECT_EQ(test::RunProcess(L"\"" + SetupExe() + L"\" /S " + c.options, 120000), 2);
         EXPECT_FALSE(test::FileExists(InstallDir() + L"\\Vorbel.exe"));
         EXPECT_EQ(RunEntry(), L"");
     }
+}
+
+// /VDDS=1 lists the installed Vorbel.exe beside the programs already registered; the uninstaller
+// takes out its lines only.
+TEST_F(InstallerTest, VddsOptionListsVorbelUntilUninstalled) {
+    wchar_t windows[MAX_PATH] = L"";
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    const std::wstring registry = std::wstring(windows) + L"\\VDDS_MMI.INI";
+    const std::string others =
+        "[BVS]\r\nNAME1=ROENTGEN\r\n[ROENTGEN]\r\nNAME=R\xF6ntgen\r\nPATDATIMPORT=C:\\R\\r.exe\r\n";
+    const auto read = [&] {
+        const std::vector<uint8_t> bytes = test::ReadFileBytes(registry);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    {
+        HANDLE f = CreateFileW(registry.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(f, others.data(), static_cast<DWORD>(others.size()), &written, nullptr);
+        CloseHandle(f);
+    }
+    ASSERT_EQ(test::RunProcess(L"\"" + SetupExe() + L"\" /S /VDDS=1", 120000), 0);
+    const std::string listed = read();
+    const std::string exe = ToUtf8(U((InstallDir() + L"\\Vorbel.exe").c_str()));
+    EXPECT_NE(listed.find("NAME2=VORBEL\r\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("[VORBEL]\r\nNAME=Vorbel\r\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\r\nPATDATIMPORT=" + exe + "\r\n"), std::string::npos) << listed;
+
+    ASSERT_EQ(test::RunProcess(L"\"" + InstallDir() + L"\\Uninstall.exe\" /S _?=" + InstallDir(), 60000), 0);
+    EXPECT_EQ(read(), others);
+    DeleteFileW(registry.c_str());
 }
 
 // /STARTUP=0 is obeyed wherever it stands, also where the installer's own reading of its command

@@ -250,6 +250,43 @@ TEST_F(MsiTest, AnUpgradeKeepsThePolicyAndTheUsersSettings) {
     EXPECT_EQ(Users(Setting::SwapNames), u"1");
 }
 
+// VDDS=1 lists the installed Vorbel.exe beside the programs registered before it; an upgrade
+// keeps it listed; the uninstall takes out Vorbel's lines only. Any other value installs nothing.
+TEST_F(MsiTest, VddsListsVorbelUntilUninstalled) {
+    wchar_t windows[MAX_PATH] = L"";
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    const std::wstring registry = std::wstring(windows) + L"\\VDDS_MMI.INI";
+    const std::string others =
+        "[BVS]\r\nNAME1=ROENTGEN\r\n[ROENTGEN]\r\nNAME=R\xF6ntgen\r\nPATDATIMPORT=C:\\R\\r.exe\r\n";
+    const auto read = [&] {
+        const std::vector<uint8_t> bytes = test::ReadFileBytes(registry);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    {
+        HANDLE f = CreateFileW(registry.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(f, others.data(), static_cast<DWORD>(others.size()), &written, nullptr);
+        CloseHandle(f);
+    }
+    EXPECT_EQ(Msiexec(L"/i \"" + Package() + L"\" /qn VDDS=2"), 1603);
+    ExpectNothingLeft();
+    EXPECT_EQ(read(), others);
+
+    ASSERT_EQ(Msiexec(L"/i \"" + Package() + L"\" /qn VDDS=1"), 0);
+    const std::string listed = read();
+    EXPECT_NE(listed.find("NAME2=VORBEL\r\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("[VORBEL]\r\nNAME=Vorbel\r\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\r\nPATDATIMPORT=" + ToUtf8(U(InstalledExe().c_str())) + "\r\n"), std::string::npos)
+        << listed;
+    ASSERT_EQ(Msiexec(L"/i \"" + NextPackage() + L"\" /qn"), 0);
+    EXPECT_NE(read().find("[VORBEL]\r\n"), std::string::npos) << "still listed after the upgrade";
+
+    ASSERT_EQ(Msiexec(L"/x \"" + NextPackage() + L"\" /qn"), 0);
+    EXPECT_EQ(read(), others);
+    DeleteFileW(registry.c_str());
+}
+
 TEST_F(MsiTest, AnUpgradeGivenNewValuesTakesThem) {
     ASSERT_EQ(Msiexec(L"/i \"" + Package() + L"\" /qn TARGET=4 CONVENTION=1"), 0);
     ASSERT_EQ(Msiexec(L"/i \"" + NextPackage() + L"\" /qn TARGET=1"), 0);

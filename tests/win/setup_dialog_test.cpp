@@ -6,6 +6,9 @@
 
 #include <optional>
 
+#include "handoff/vdds_files.h"
+#include "handoff/vdds_link.h"
+#include "handoff/vdds_registry.h"
 #include "patient/command_line.h"
 #include "resources/resource.h"
 #include "settings/diagnostic_log.h"
@@ -278,6 +281,49 @@ TEST_F(SetupDialogTest, EscapeStoresNothing) {
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(SectionValues(), before);
     EXPECT_EQ(RunEntry(), std::nullopt);
+}
+
+// The button lists this Vorbel in the machine's registry of VDDS-media programs, and takes it out
+// again; its text says which it will do. Another program's lines stay as they were.
+TEST_F(SetupDialogTest, TheVddsButtonListsVorbelAndTakesItOutAgain) {
+    const std::wstring registry = ToWide(VddsRegistryPath());
+    const std::vector<uint8_t> earlier = test::ReadFileBytes(registry);
+    const bool existed = test::FileExists(registry);
+    const std::string other = "[BVS]\r\nNAME1=AUTRE\r\n[AUTRE]\r\nNAME=Autre\r\nPATDATIMPORT=C:\\A\\a.exe\r\n";
+    const auto write = [&](const std::string& bytes) {
+        HANDLE f = CreateFileW(registry.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        const bool ok = f != INVALID_HANDLE_VALUE && WriteFile(f, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+        if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+        return ok && written == bytes.size();
+    };
+    const auto read = [&] {
+        const std::vector<uint8_t> bytes = test::ReadFileBytes(registry);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    ASSERT_TRUE(write(other));
+    CSetupDialog setup;
+    RunSetup(setup, [&](HWND d) {
+        EXPECT_EQ(ItemText(d, IDC_VDDS_REGISTRATION), L"Inscrire pour VDDS-media");
+        test::Click(d, IDC_VDDS_REGISTRATION);
+        EXPECT_EQ(ItemText(d, IDC_VDDS_REGISTRATION), L"Retirer de VDDS-media");
+        const auto programs = ListVddsImagingPrograms(read());
+        ASSERT_TRUE(programs.has_value());
+        ASSERT_EQ(programs->size(), 2u);
+        EXPECT_EQ((*programs)[0].patDatImport, u"C:\\A\\a.exe");
+        EXPECT_EQ((*programs)[1].section, u"VORBEL");
+        EXPECT_EQ((*programs)[1].patDatImport, U(OwnExePath().c_str())) << "the program that runs Setup";
+        EXPECT_EQ(ToWide((*programs)[1].version), std::to_wstring(VORBEL_VERSION_MAJOR) + L"." +
+                                                      std::to_wstring(VORBEL_VERSION_MINOR) + L"." +
+                                                      std::to_wstring(VORBEL_VERSION_PATCH));
+        test::Click(d, IDC_VDDS_REGISTRATION);
+        EXPECT_EQ(ItemText(d, IDC_VDDS_REGISTRATION), L"Inscrire pour VDDS-media");
+        EXPECT_EQ(read(), other);
+        PostMessageW(d, WM_KEYDOWN, VK_ESCAPE, 0);
+        test::WaitUntil([&] { return !IsWindow(d); });
+    });
+    if (existed) write(std::string(earlier.begin(), earlier.end()));
+    else DeleteFileW(registry.c_str());
 }
 
 TEST_F(SetupDialogTest, TheLaunchButtonsEntryOpensSetupModally) {

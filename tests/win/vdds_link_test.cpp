@@ -202,6 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
                     u"Aucun programme n'est inscrit pour VDDS-media : le fichier %R est absent ou illisible."},
         RefusalCase{"no imaging program", "[PVS]\r\nNAME1=PRAXIS\r\n", u"IMAGO",
                     u"Aucun programme d'imagerie n'est inscrit pour VDDS-media dans %R."},
+        // Vorbel itself, listed for the practice programs, is never handed a patient: it would start
+        // itself again with every link.
+        RefusalCase{"only Vorbel itself",
+                    "[BVS]\r\nNAME1=VORBEL\r\n[VORBEL]\r\nPATDATIMPORT=C:\\Vorbel\\Vorbel.exe\r\n", u"VORBEL",
+                    u"Aucun programme d'imagerie n'est inscrit pour VDDS-media dans %R."},
         RefusalCase{"the program is gone", "[BVS]\r\nNAME1=OTHER\r\n[OTHER]\r\nPATDATIMPORT=C:\\x.exe\r\n", u"IMAGO",
                     u"Le programme d'imagerie « IMAGO » n'est pas inscrit pour VDDS-media dans %R : choisissez-le "
                     u"à nouveau dans le paramétrage."},
