@@ -41,16 +41,17 @@ std::optional<std::vector<VddsProgram>> ListVddsImagingPrograms(std::string_view
     std::vector<VddsProgram> programs;
     const IniSection* list = FindIniSection(ini, kVddsImagingProgramsSection);
     if (!list) return programs;
+    // In the order of their numbers; a number given twice is read from its first entry, as
+    // GetPrivateProfileString reads it. The list is short: placed one by one.
     std::vector<std::pair<int, const IniEntry*>> numbered;
     for (const IniEntry& e : list->entries) {
         const std::optional<int> n = ListNumber(e.name);
-        if (n && !e.value.empty()) numbered.emplace_back(*n, &e);
+        if (!n || e.value.empty()) continue;
+        size_t at = 0;
+        while (at < numbered.size() && numbered[at].first < *n) ++at;
+        if (at < numbered.size() && numbered[at].first == *n) continue;
+        numbered.insert(numbered.begin() + static_cast<std::ptrdiff_t>(at), {*n, &e});
     }
-    // A number given twice is read from its first entry, as GetPrivateProfileString reads it.
-    std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    numbered.erase(
-        std::unique(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-        numbered.end());
     for (const auto& [number, entry] : numbered) {
         const std::u16string& section = entry->value;
         if (std::any_of(programs.begin(), programs.end(),

@@ -3,7 +3,6 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -405,18 +404,20 @@ private:
 
     // All the children of `parent`, in one call where the program enumerates them.
     const std::vector<Node>& Children(const Node& parent, const std::vector<AccessibleStep>& above) {
-        for (const auto& [path, children] : children_) {
-            if (path == above) return children;
+        for (const auto& level : children_) {
+            if (level->first == above) return level->second;
         }
-        return children_.emplace_back(above, ChildrenOf(msaa_, parent)).second;
+        children_.emplace_back(
+            new std::pair<std::vector<AccessibleStep>, std::vector<Node>>(above, ChildrenOf(msaa_, parent)));
+        return children_.back()->second;
     }
 
     const Msaa& msaa_;
     HWND host_;
     std::optional<std::optional<Node>> root_;  // asked for on first use
-    // By the steps that lead to them; a deque keeps what it handed out in place.
+    // By the steps that lead to them; each level on its own, so that what was handed out stays.
     std::vector<std::pair<std::vector<AccessibleStep>, std::optional<Node>>> levels_;
-    std::deque<std::pair<std::vector<AccessibleStep>, std::vector<Node>>> children_;
+    std::vector<std::unique_ptr<std::pair<std::vector<AccessibleStep>, std::vector<Node>>>> children_;
 };
 
 // Texts found for several elements, shared with the caller, which takes those found by the

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "resources/resource.h"
 #include "locator/window_text.h"
@@ -22,10 +22,18 @@ bool HoldsNoDrawnFields(const wchar_t* className) {
     return IsClassicControlClass(className) || lstrcmpiW(className, L"#32770") == 0;
 }
 
-// The windows below one top-level window, each with its item once it is listed.
+// The windows below one top-level window, each with its item once it is listed. Looked up from
+// the last one listed: a window's parent was listed just before its first child, mostly.
 struct DescendantContext {
     CWindowTreeDialog* dialog;
-    std::unordered_map<HWND, HTREEITEM> items;
+    std::vector<std::pair<HWND, HTREEITEM>> items;
+
+    const HTREEITEM* ItemOf(HWND w) const {
+        for (auto i = items.rbegin(); i != items.rend(); ++i) {
+            if (i->first == w) return &i->second;
+        }
+        return nullptr;
+    }
 };
 
 }  // namespace
@@ -50,7 +58,8 @@ bool CWindowTreeDialog::DoDataExchange(Exchange direction) {
         tv.hItem = item;
         if (SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv)))
             window = reinterpret_cast<HWND>(tv.lParam);
-        const auto chosen = elementItems_.find(item);
+        const auto chosen =
+            std::find_if(elementItems_.begin(), elementItems_.end(), [&](const auto& e) { return e.first == item; });
         if (chosen != elementItems_.end()) element = elements_[chosen->second];
     }
     return true;
@@ -82,10 +91,10 @@ BOOL CALLBACK CWindowTreeDialog::ListTop(HWND w, LPARAM dialog) {
 
 BOOL CALLBACK CWindowTreeDialog::ListDescendant(HWND w, LPARAM context) {
     auto* c = reinterpret_cast<DescendantContext*>(context);
-    const auto parent = c->items.find(GetParent(w));
-    if (parent == c->items.end() || !(GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE)) return TRUE;
-    if (HTREEITEM item = c->dialog->InsertWindow(w, parent->second)) {
-        c->items.emplace(w, item);
+    const HTREEITEM* parent = c->ItemOf(GetParent(w));
+    if (!parent || !(GetWindowLongW(w, GWL_STYLE) & WS_VISIBLE)) return TRUE;
+    if (HTREEITEM item = c->dialog->InsertWindow(w, *parent)) {
+        c->items.emplace_back(w, item);
         c->dialog->InsertElements(w, item);
     }
     return TRUE;
@@ -125,7 +134,7 @@ void CWindowTreeDialog::InsertElements(HWND w, HTREEITEM windowItem) {
         if (!e.value.empty()) text += u" : " + e.value;
         HTREEITEM item = InsertItem(windowItem, std::move(text), w);
         if (!item) continue;
-        elementItems_.emplace(item, elements_.size());
+        elementItems_.emplace_back(item, elements_.size());
         elements_.push_back(std::move(e));
     }
 }

@@ -7,7 +7,7 @@
 #include <commctrl.h>
 
 #include <optional>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "locator/accessible_element.h"
@@ -43,7 +43,7 @@ private:
     HWND tree_ = nullptr;
     HTREEITEM selected_ = nullptr;
     std::vector<AccessibleElement> elements_;
-    std::unordered_map<HTREEITEM, size_t> elementItems_;  // item -> index in elements_
+    std::vector<std::pair<HTREEITEM, size_t>> elementItems_;  // item, index in elements_
 };
 
 }  // namespace vorbel
