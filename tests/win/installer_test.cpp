@@ -4,6 +4,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include "handoff/vdds_link.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 #include "text/text.h"
@@ -170,22 +171,11 @@ TEST_F(InstallerTest, RefusedPresetInstallsNothing) {
 // /VDDS=1 lists the installed Vorbel.exe beside the programs already registered; the uninstaller
 // takes out its lines only.
 TEST_F(InstallerTest, VddsOptionListsVorbelUntilUninstalled) {
-    wchar_t windows[MAX_PATH] = L"";
-    GetWindowsDirectoryW(windows, MAX_PATH);
-    const std::wstring registry = std::wstring(windows) + L"\\VDDS_MMI.INI";
+    const std::wstring registry = ToWide(VddsRegistryPath());
     const std::string others =
         "[BVS]\r\nNAME1=ROENTGEN\r\n[ROENTGEN]\r\nNAME=R\xF6ntgen\r\nPATDATIMPORT=C:\\R\\r.exe\r\n";
-    const auto read = [&] {
-        const std::vector<uint8_t> bytes = test::ReadFileBytes(registry);
-        return std::string(bytes.begin(), bytes.end());
-    };
-    {
-        HANDLE f = CreateFileW(registry.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(f, others.data(), static_cast<DWORD>(others.size()), &written, nullptr);
-        CloseHandle(f);
-    }
+    const auto read = [&] { return test::ReadFileText(registry); };
+    ASSERT_TRUE(test::WriteFileText(registry, others));
     ASSERT_EQ(test::RunProcess(L"\"" + SetupExe() + L"\" /S /VDDS=1", 120000), 0);
     const std::string listed = read();
     const std::string exe = ToUtf8(U((InstallDir() + L"\\Vorbel.exe").c_str()));

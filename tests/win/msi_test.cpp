@@ -12,6 +12,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include "handoff/vdds_link.h"
 #include "handoff/policy_templates.h"
 #include "settings/diagnostic_log.h"
 #include "settings/policy_registry.h"
@@ -253,22 +254,11 @@ TEST_F(MsiTest, AnUpgradeKeepsThePolicyAndTheUsersSettings) {
 // VDDS=1 lists the installed Vorbel.exe beside the programs registered before it; an upgrade
 // keeps it listed; the uninstall takes out Vorbel's lines only. Any other value installs nothing.
 TEST_F(MsiTest, VddsListsVorbelUntilUninstalled) {
-    wchar_t windows[MAX_PATH] = L"";
-    GetWindowsDirectoryW(windows, MAX_PATH);
-    const std::wstring registry = std::wstring(windows) + L"\\VDDS_MMI.INI";
+    const std::wstring registry = ToWide(VddsRegistryPath());
     const std::string others =
         "[BVS]\r\nNAME1=ROENTGEN\r\n[ROENTGEN]\r\nNAME=R\xF6ntgen\r\nPATDATIMPORT=C:\\R\\r.exe\r\n";
-    const auto read = [&] {
-        const std::vector<uint8_t> bytes = test::ReadFileBytes(registry);
-        return std::string(bytes.begin(), bytes.end());
-    };
-    {
-        HANDLE f = CreateFileW(registry.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(f, others.data(), static_cast<DWORD>(others.size()), &written, nullptr);
-        CloseHandle(f);
-    }
+    const auto read = [&] { return test::ReadFileText(registry); };
+    ASSERT_TRUE(test::WriteFileText(registry, others));
     EXPECT_EQ(Msiexec(L"/i \"" + Package() + L"\" /qn VDDS=2"), 1603);
     ExpectNothingLeft();
     EXPECT_EQ(read(), others);

@@ -290,17 +290,8 @@ TEST_F(SetupDialogTest, TheVddsButtonListsVorbelAndTakesItOutAgain) {
     const std::vector<uint8_t> earlier = test::ReadFileBytes(registry);
     const bool existed = test::FileExists(registry);
     const std::string other = "[BVS]\r\nNAME1=AUTRE\r\n[AUTRE]\r\nNAME=Autre\r\nPATDATIMPORT=C:\\A\\a.exe\r\n";
-    const auto write = [&](const std::string& bytes) {
-        HANDLE f = CreateFileW(registry.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        const bool ok = f != INVALID_HANDLE_VALUE && WriteFile(f, bytes.data(), DWORD(bytes.size()), &written, nullptr);
-        if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
-        return ok && written == bytes.size();
-    };
-    const auto read = [&] {
-        const std::vector<uint8_t> bytes = test::ReadFileBytes(registry);
-        return std::string(bytes.begin(), bytes.end());
-    };
+    const auto write = [&](const std::string& bytes) { return test::WriteFileText(registry, bytes); };
+    const auto read = [&] { return test::ReadFileText(registry); };
     ASSERT_TRUE(write(other));
     CSetupDialog setup;
     RunSetup(setup, [&](HWND d) {

@@ -10,6 +10,7 @@
 #include "setup/setup_dialog.h"
 #include "tests/win/support/setup_test_support.h"
 #include "tests/win/support/ui_driver.h"
+#include "tests/win/support/win_test_support.h"
 #include "win/scoped.h"
 #include "win/wide.h"
 
@@ -21,12 +22,7 @@ using test::ItemText;
 
 std::wstring RegistryFile() { return ToWide(VddsRegistryPath()); }
 
-void WriteRegistry(const std::string& bytes) {
-    UniqueFile file(CreateFileW(RegistryFile().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    ASSERT_TRUE(file);
-    DWORD written = 0;
-    ASSERT_TRUE(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-}
+void WriteRegistry(const std::string& bytes) { ASSERT_TRUE(test::WriteFileText(RegistryFile(), bytes)); }
 
 INT_PTR RunSetup(CSetupDialog& setup, const std::function<void(HWND)>& script) {
     return test::RunScripted([&] { return setup.DoModal(nullptr); }, test::kSetupTitle, script);

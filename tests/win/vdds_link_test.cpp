@@ -36,12 +36,7 @@ int ExchangeFilesLeft() {
     return left;
 }
 
-void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    ASSERT_TRUE(file);
-    DWORD written = 0;
-    ASSERT_TRUE(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-}
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) { ASSERT_TRUE(WriteFileText(path, bytes)); }
 
 class VddsLinkTest : public HandOffTest {
 protected:
@@ -78,10 +73,7 @@ protected:
                               hooks_);
     }
 
-    std::string Recorded() const {
-        const std::vector<uint8_t> bytes = ReadFileBytes(record_);
-        return std::string(bytes.begin(), bytes.end());
-    }
+    std::string Recorded() const { return ReadFileText(record_); }
 
     std::wstring record_;
 };

@@ -44,17 +44,8 @@ const std::string kAnswered =
     "[PATIENT]\r\nPVS=PRAXIS\r\nBVS=VORBEL\r\nPATID=4217\r\nLASTNAME=MARTIN\r\nFIRSTNAME=H\xE9l\xE8ne\r\n"
     "BIRTHDAY=19840912\r\nSEX=W\r\nREADY=1\r\nERRORLEVEL=0\r\n";
 
-std::string Read(const std::wstring& path) {
-    const std::vector<uint8_t> bytes = test::ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-bool Write(const std::wstring& path, const std::string& bytes) {
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    DWORD written = 0;
-    return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
-}
+using test::ReadFileText;
+using test::WriteFileText;
 
 std::wstring ItemText(HWND dialog, int id) {
     wchar_t text[256] = L"";
@@ -115,7 +106,7 @@ protected:
         std::optional<VddsAnswer> answer;
         WaitUntil(
             [&] {
-                answer = ReadVddsAnswer(Read(exchange_));
+                answer = ReadVddsAnswer(ReadFileText(exchange_));
                 return answer && answer->ready;
             },
             timeoutMs);
@@ -157,7 +148,7 @@ TEST_F(VddsRequestTest, ThePatientOfTheFileIsHandedOverAndTheFileAnsweredOnce) {
     const std::wstring linkage = temp_.File(L"Linkage.xml");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(Write(exchange_, kExchange));
+        ASSERT_TRUE(WriteFileText(exchange_, kExchange));
         DeleteFileW(linkage.c_str());
         Store(Setting::SkipConfirmation, c.confirmed ? L"0" : L"1");
         const std::wstring argument = c.relative ? L"patient.ini" : L"\"" + exchange_ + L"\"";
@@ -193,14 +184,14 @@ TEST_F(VddsRequestTest, ThePatientOfTheFileIsHandedOverAndTheFileAnsweredOnce) {
             << ToUtf8(xml);
 
         ASSERT_TRUE(WaitForAnswer().has_value());
-        EXPECT_EQ(Read(exchange_), kAnswered) << "in place; every other byte as the practice program wrote it";
+        EXPECT_EQ(ReadFileText(exchange_), kAnswered) << "in place; every other byte as the practice program wrote it";
         EXPECT_TRUE(test::FileExists(linkage)) << "answered once the hand-off ran";
         // The practice program takes the answer and clears it: nobody answers a second time.
-        ASSERT_TRUE(Write(exchange_, kExchange));
+        ASSERT_TRUE(WriteFileText(exchange_, kExchange));
         WaitForRest(vorbel);
-        EXPECT_EQ(Read(exchange_), kExchange) << "answered once";
+        EXPECT_EQ(ReadFileText(exchange_), kExchange) << "answered once";
         EXPECT_TRUE(vorbel.Quit());
-        EXPECT_EQ(Read(exchange_), kExchange) << "nor at the button's end";
+        EXPECT_EQ(ReadFileText(exchange_), kExchange) << "nor at the button's end";
         watch_.EndAll();
         watch_.Reset();
     }
@@ -264,14 +255,14 @@ TEST_F(VddsRequestTest, ARequestThatIsNotHandedOffIsAnsweredWithItsErrorInFrench
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.setUp(*this);
-        ASSERT_TRUE(Write(exchange_, c.exchange));
+        ASSERT_TRUE(WriteFileText(exchange_, c.exchange));
         EXPECT_EQ(test::RunLaterInstance(L"\"" + exchange_ + L"\""), 0);
         c.act(vorbel.Button());
         const auto answer = WaitForAnswer();
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(answer->errorLevel, c.errorLevel);
         EXPECT_EQ(answer->errorText, c.errorText);
-        EXPECT_EQ(ReadVddsPatient(Read(exchange_)), ReadVddsPatient(c.exchange)) << "the patient as it was";
+        EXPECT_EQ(ReadVddsPatient(ReadFileText(exchange_)), ReadVddsPatient(c.exchange)) << "the patient as it was";
         WaitForRest(vorbel);
         EXPECT_FALSE(test::FileExists(temp_.File(L"Linkage.xml")));
         EXPECT_TRUE(watch_.NoneStarted());
@@ -284,27 +275,27 @@ TEST_F(VddsRequestTest, ARequestDroppedByAClosingButtonIsAnsweredAsSuch) {
     StoreLinkageTarget();
     Store(Setting::SkipConfirmation, L"0");
     const std::wstring second = folder_ + L"\\second.ini";
-    ASSERT_TRUE(Write(exchange_, kExchange));
-    ASSERT_TRUE(Write(second, kExchange));
+    ASSERT_TRUE(WriteFileText(exchange_, kExchange));
+    ASSERT_TRUE(WriteFileText(second, kExchange));
     VorbelProcess vorbel;
     ASSERT_TRUE(vorbel.Start(L"\"" + exchange_ + L"\""));
     const HWND first = WaitForConfirmation();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(test::RunLaterInstance(L"\"" + second + L"\""), 0) << "received: it waits for the first link";
-    EXPECT_EQ(ReadVddsAnswer(Read(second))->ready, false) << "not yet answered";
+    EXPECT_EQ(ReadVddsAnswer(ReadFileText(second))->ready, false) << "not yet answered";
 
     DWORD_PTR ignored = 0;
     ASSERT_TRUE(SendMessageTimeoutW(vorbel.Button(), WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &ignored));
-    const auto dropped = ReadVddsAnswer(Read(second));
+    const auto dropped = ReadVddsAnswer(ReadFileText(second));
     ASSERT_TRUE(dropped.has_value());
     EXPECT_EQ(*dropped, (VddsAnswer{true, 4, u"Vorbel s'est fermé sans transmettre le patient."}));
 
     PostMessageW(first, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(vorbel.WaitForExit(10000));
-    const auto cancelled = ReadVddsAnswer(Read(exchange_));
+    const auto cancelled = ReadVddsAnswer(ReadFileText(exchange_));
     ASSERT_TRUE(cancelled.has_value());
     EXPECT_EQ(*cancelled, (VddsAnswer{true, 1, u"Transmission annulée dans Vorbel."}));
-    EXPECT_EQ(ReadVddsAnswer(Read(second)), dropped) << "answered once";
+    EXPECT_EQ(ReadVddsAnswer(ReadFileText(second)), dropped) << "answered once";
 }
 
 // A path to a file that is no exchange file goes on as any command line: no chart number from it,
@@ -322,14 +313,14 @@ TEST_F(VddsRequestTest, AFileThatIsNoExchangeFileIsLeftByteForByte) {
     ASSERT_TRUE(vorbel.Start());
     for (const std::string& bytes : files) {
         SCOPED_TRACE(testing::PrintToString(bytes));
-        ASSERT_TRUE(Write(exchange_, bytes));
+        ASSERT_TRUE(WriteFileText(exchange_, bytes));
         EXPECT_EQ(test::RunLaterInstance(L"\"" + exchange_ + L"\""), 0);
         const HWND dialog = WaitForConfirmation();
         ASSERT_NE(dialog, nullptr) << "stops at the confirmation";
         EXPECT_EQ(ItemText(dialog, kChartEdit), L"");
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         WaitForRest(vorbel);
-        EXPECT_EQ(Read(exchange_), bytes);
+        EXPECT_EQ(ReadFileText(exchange_), bytes);
     }
 }
 
@@ -342,7 +333,7 @@ TEST(VddsRegistryFileTest, RegisteringAndUnregisteringKeepEveryOtherByte) {
         "; Registre des programmes\r\n[PVS]\r\nNAME1=PRAXIS\r\n[BVS]\r\nNAME1=ROENTGEN\r\nNAME2=KAMERA\r\n"
         "[PRAXIS]\r\nNAME=Praxis\r\n[ROENTGEN]\r\nNAME=R\xF6ntgen\r\nPATDATIMPORT=C:\\R\\r.exe\r\n"
         "[KAMERA]\r\nNAME=Kamera\r\nPATDATIMPORT=C:\\K\\k.exe";
-    ASSERT_TRUE(Write(registry, others));
+    ASSERT_TRUE(WriteFileText(registry, others));
     const std::wstring exe = test::TestBinDir() + L"Vorbel.exe";
     EXPECT_EQ(RegisterVorbelForVdds(U(registry.c_str()), U(exe.c_str())), std::nullopt);
     const std::string listed =
@@ -351,13 +342,13 @@ TEST(VddsRegistryFileTest, RegisteringAndUnregisteringKeepEveryOtherByte) {
         "[KAMERA]\r\nNAME=Kamera\r\nPATDATIMPORT=C:\\K\\k.exe\r\n[VORBEL]\r\nNAME="
         "Vorbel\r\nVERSION=" VORBEL_VERSION_TEXT "\r\nPATDATIMPORT=" +
         ToUtf8(U(exe.c_str())) + "\r\nPATDATIMPORT_OS=1\r\n";
-    EXPECT_EQ(Read(registry), listed);
+    EXPECT_EQ(ReadFileText(registry), listed);
     EXPECT_TRUE(VorbelRegisteredForVdds(U(registry.c_str())));
     EXPECT_EQ(RegisterVorbelForVdds(U(registry.c_str()), U(exe.c_str())), std::nullopt);
-    EXPECT_EQ(Read(registry), listed) << "listed once";
+    EXPECT_EQ(ReadFileText(registry), listed) << "listed once";
 
     EXPECT_EQ(UnregisterVorbelForVdds(U(registry.c_str())), std::nullopt);
-    EXPECT_EQ(Read(registry), others + "\r\n") << "but the line break that ends the last line now";
+    EXPECT_EQ(ReadFileText(registry), others + "\r\n") << "but the line break that ends the last line now";
     EXPECT_FALSE(VorbelRegisteredForVdds(U(registry.c_str())));
 }
 
@@ -370,12 +361,12 @@ TEST(VddsRegistryFileTest, ARegistryThatCannotBeWrittenIsNamedInFrenchAndLeftAlo
 
     const std::wstring prose = temp.File(L"VDDS_MMI.INI");
     const std::string text = "Ceci n'est pas un registre.\r\n[BVS]\r\n";
-    ASSERT_TRUE(Write(prose, text));
+    ASSERT_TRUE(WriteFileText(prose, text));
     const auto refused = RegisterVorbelForVdds(U(prose.c_str()), u"C:\\Vorbel\\Vorbel.exe");
     ASSERT_TRUE(refused.has_value());
     EXPECT_NE(refused->find(u"n'est pas un fichier INI"), std::u16string::npos) << ToUtf8(*refused);
     EXPECT_EQ(UnregisterVorbelForVdds(U(prose.c_str())), refused);
-    EXPECT_EQ(Read(prose), text);
+    EXPECT_EQ(ReadFileText(prose), text);
 }
 
 }  // namespace

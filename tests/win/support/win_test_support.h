@@ -38,6 +38,9 @@ private:
 
 std::vector<uint8_t> ReadFileBytes(const std::wstring& path);
 bool FileExists(const std::wstring& path);
+// A file's bytes as text, and a file written whole (false when it could not be).
+std::string ReadFileText(const std::wstring& path);
+bool WriteFileText(const std::wstring& path, const std::string& bytes);
 
 // Runs a program, waits up to timeoutMs and returns its exit code (or -1 when it did not end).
 int RunProcess(const std::wstring& commandLine, DWORD timeoutMs);
