@@ -131,7 +131,7 @@ std::optional<std::u16string> BuildVdds(HandOff& h) {
     VddsProgramFound found = FindVddsProgram(ReadSetting(Setting::VddsProgram));
     if (!found.error.empty()) return found.error;
     h.program = Trim(found.program.patDatImport);
-    h.vddsLabel = found.program.name.empty() ? found.program.section : found.program.name;
+    h.vddsLabel = VddsProgramLabel(found.program);
     h.exchangeFile = NewPrivateExchangeFile();
     if (h.exchangeFile.empty()) return u"Le dossier du fichier d'échange VDDS-media n'a pas pu être créé.";
     h.exchangeHolder = std::make_unique<ExchangeFileHolder>(h.exchangeFile);

@@ -20,8 +20,6 @@ constexpr DWORD kDefaultAnswerSeconds = 30;
 constexpr DWORD kMaxAnswerSeconds = 600;
 constexpr DWORD kPollMs = 250;
 
-std::u16string ProgramLabel(const VddsProgram& p) { return p.name.empty() ? p.section : p.name; }
-
 // A DACL that lets in the user alone, not inherited from above: the folder holds patient data.
 bool ProtectForUserAlone(const std::u16string& folder) {
     UniqueHandle token;
@@ -107,7 +105,7 @@ VddsProgramFound FindVddsProgram(const std::u16string& section) {
         if (!section.empty() && SameIniName(p.section, section)) {
             found.program = std::move(p);
             if (Trim(found.program.patDatImport).empty())
-                found.error = u"Le programme d'imagerie « " + ProgramLabel(found.program) + u" » n'indique dans " +
+                found.error = u"Le programme d'imagerie « " + VddsProgramLabel(found.program) + u" » n'indique dans " +
                               VddsRegistryPath() + u" aucun programme à démarrer (PATDATIMPORT).";
             return found;
         }

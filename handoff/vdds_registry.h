@@ -22,6 +22,9 @@ struct VddsProgram {
     bool operator==(const VddsProgram&) const = default;
 };
 
+// How the program is named to the user: its NAME, else its section.
+inline std::u16string VddsProgramLabel(const VddsProgram& p) { return p.name.empty() ? p.section : p.name; }
+
 // The imaging programs in the order of their numbers (NAME1 before NAME2; a gap ends nothing),
 // each section once. nullopt when the bytes are no INI; an empty list when none is registered.
 std::optional<std::vector<VddsProgram>> ListVddsImagingPrograms(std::string_view registry);

@@ -12,12 +12,6 @@
 #include "win/wide.h"
 
 namespace vorbel {
-namespace {
-
-std::u16string LabelOf(const VddsProgram& p) { return p.name.empty() ? p.section : p.name; }
-
-}  // namespace
-
 bool CSetupDialog::ReadVddsPrograms(bool byUser) {
     VddsRegistryRead registry = ReadVddsRegistry();
     vddsPrograms_ = std::move(registry.programs);
@@ -41,7 +35,7 @@ void CSetupDialog::ShowVddsPrograms() {
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
     int selected = vddsPrograms_.empty() ? -1 : 0;
     for (const VddsProgram& p : vddsPrograms_) {
-        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(LabelOf(p))));
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(VddsProgramLabel(p))));
         if (SameIniName(p.section, storedVddsProgram_)) selected = static_cast<int>(&p - vddsPrograms_.data());
     }
     // IT's choice that the registry does not list leaves none chosen: OK says so.
